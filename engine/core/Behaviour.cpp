@@ -1,0 +1,47 @@
+#include "engine/core/Behaviour.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/log/Log.h"
+#include "engine/routine/Routine.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/time/World.h"
+
+namespace engine {
+
+void Behaviour::enabled(bool value) {
+    if (enabled_ == value) return;
+    enabled_ = value;
+    if (IsCreated()) RefreshActiveAndEnabled();
+}
+
+void Behaviour::RefreshActiveAndEnabled() {
+    const bool shouldBe = enabled_ && IsCreated() && !IsDestroyed() && sceneObject().activeInHierarchy() &&
+                          sceneObject().scene().IsLive();
+    if (shouldBe == activeAndEnabled_) return;
+    activeAndEnabled_ = shouldBe;
+    if (shouldBe) {
+        if (!started_ && !queuedForStart_) {
+            queuedForStart_ = true;
+            world().QueueStart(*this);
+        }
+        OnEnable();
+    } else {
+        world().Routines().StopAllOf(*this);
+        OnDisable();
+    }
+}
+
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+    if (!activeAndEnabled_) {
+        Log::Warning("A routine cannot start on '" + name() + "': the behaviour is disabled or inactive", this);
+        return {};
+    }
+    return world().Routines().Start(std::move(routine), *this);
+}
+
+void Behaviour::StopRoutine(RoutineHandle handle) { world().Routines().Stop(handle); }
+
+void Behaviour::StopAllRoutines() { world().Routines().StopAllOf(*this); }
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/routine/RoutineHandle.h"
+
+namespace engine {
+
+class Collider;
+class Collision;
+class Routine;
+
+// A component with an enabled flag and the lifecycle hooks. The per-frame hooks a type does not
+// override drop the behaviour from that part of the frame the first time they are reached, so an
+// override must not call the base hook.
+class Behaviour : public Component {
+public:
+    bool enabled() const { return enabled_; }
+    void enabled(bool value);
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const { return activeAndEnabled_; }
+    bool HasStarted() const { return started_; }
+
+    // Routines run on this behaviour and end when it is disabled or destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() { unusedHooks_ |= UpdateHook; }
+    virtual void OnLateUpdate() { unusedHooks_ |= LateUpdateHook; }
+    virtual void OnPhysicsStep() { unusedHooks_ |= PhysicsStepHook; }
+    virtual void OnCollisionStart(const Collision&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    friend class World;
+    friend class RoutineScheduler;
+
+    // Brings activeAndEnabled_ in line with the flags and calls OnEnable / OnDisable on a change.
+    void RefreshActiveAndEnabled();
+
+    enum : std::uint8_t { UpdateHook = 1, LateUpdateHook = 2, PhysicsStepHook = 4 };
+
+    bool enabled_ = true;
+    std::uint8_t unusedHooks_ = 0;
+    bool activeAndEnabled_ = false;
+    bool started_ = false;
+    bool queuedForStart_ = false;
+    std::uint32_t firstRoutine_ = 0;  // head of this behaviour's routine list in the scheduler
+};
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#include "engine/core/Object.h"
+
+namespace engine {
+
+namespace {
+int nextInstanceId = 1;
+}
+
+std::vector<HandleTable::Entry>& HandleTable::Entries() {
+    static std::vector<Entry> entries(1);  // slot 0 is never handed out
+    return entries;
+}
+
+std::vector<std::uint32_t>& HandleTable::FreeSlots() {
+    static std::vector<std::uint32_t> free;
+    return free;
+}
+
+ObjectHandle HandleTable::Acquire(Object& object) {
+    auto& entries = Entries();
+    auto& free = FreeSlots();
+    std::uint32_t slot;
+    if (!free.empty()) {
+        slot = free.back();
+        free.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(entries.size());
+        entries.push_back({});
+    }
+    Entry& entry = entries[slot];
+    entry.object = &object;
+    if (++entry.generation == 0) entry.generation = 1;
+    return {slot, entry.generation};
+}
+
+void HandleTable::Release(ObjectHandle handle) {
+    auto& entries = Entries();
+    if (handle.slot == 0 || handle.slot >= entries.size()) return;
+    Entry& entry = entries[handle.slot];
+    if (entry.generation != handle.generation) return;
+    entry.object = nullptr;
+    if (++entry.generation == 0) entry.generation = 1;
+    FreeSlots().push_back(handle.slot);
+}
+
+std::size_t HandleTable::LiveCount() {
+    return Entries().size() - 1 - FreeSlots().size();
+}
+
+Object::Object() : handle_(HandleTable::Acquire(*this)), instanceId_(nextInstanceId++) {}
+
+Object::~Object() { HandleTable::Release(handle_); }
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class TypeInfo;
+
+// A weak identity for any engine object: a slot in the process-wide handle table plus the
+// generation the slot had when the object took it. A handle whose object has been removed keeps
+// its numbers but no longer resolves, so nothing ever dangles.
+struct ObjectHandle {
+    std::uint32_t slot = 0;
+    std::uint32_t generation = 0;
+
+    bool operator==(const ObjectHandle&) const = default;
+};
+
+class Object;
+
+// The table behind every handle. Slots are recycled with a new generation, so resolving a handle is
+// two loads and a compare.
+class HandleTable {
+public:
+    static ObjectHandle Acquire(Object& object);
+    static void Release(ObjectHandle handle);
+    static Object* Resolve(ObjectHandle handle) {
+        const auto& entries = Entries();
+        if (handle.generation == 0 || handle.slot >= entries.size()) return nullptr;
+        const Entry& entry = entries[handle.slot];
+        return entry.generation == handle.generation ? entry.object : nullptr;
+    }
+    static std::size_t LiveCount();
+
+private:
+    struct Entry {
+        Object* object = nullptr;
+        std::uint32_t generation = 0;
+    };
+    static std::vector<Entry>& Entries();
+    static std::vector<std::uint32_t>& FreeSlots();
+};
+
+// Base of everything a Ref can point at: scene objects, components and data assets.
+class Object {
+public:
+    Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object();
+
+    ObjectHandle Handle() const { return handle_; }
+    int GetInstanceID() const { return instanceId_; }
+
+private:
+    ObjectHandle handle_;
+    int instanceId_;
+};
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#include "engine/core/SceneObject.h"
+
+#include "engine/core/Scene.h"
+#include "engine/log/Log.h"
+#include "engine/time/World.h"
+
+namespace engine {
+
+SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
+    auto transform = std::unique_ptr<Transform>(new Transform());
+    transform_ = transform.get();
+    Attach(std::move(transform), TypeInfoOf<Transform>());
+}
+
+SceneObject::~SceneObject() {
+    // Children are owned by the scene too; only the links are ours to undo.
+    if (transform_) {
+        for (Transform* child : transform_->children_) child->parent_ = nullptr;
+        transform_->DetachFromParent();
+    }
+}
+
+bool SceneObject::IsTemplate() const { return !scene_->IsLive(); }
+
+Component& SceneObject::AddComponent(const TypeInfo& type) {
+    std::unique_ptr<Object> made = type.create ? type.create() : nullptr;
+    auto* component = dynamic_cast<Component*>(made.get());
+    if (!component) {
+        Log::Error("'" + type.name + "' cannot be added to '" + name_ + "': it is not a component that can be made");
+        throw std::invalid_argument("not a component type: " + type.name);
+    }
+    made.release();
+    Attach(std::unique_ptr<Component>(component), type);
+    return *component;
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component, const TypeInfo& type) {
+    Component& added = *component;
+    added.owner_ = this;
+    added.type_ = &type;
+    components_.push_back(std::move(component));
+    if (!scene_->IsLive()) return;
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&added)) scene_->world().Register(*behaviour);
+    if (scene_->IsBuilding() || !activeInHierarchy_ || destroyed_) return;
+    added.created_ = true;
+    added.OnCreate();
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&added)) behaviour->RefreshActiveAndEnabled();
+}
+
+void SceneObject::SetActive(bool value) {
+    if (activeSelf_ == value) return;
+    const bool wasActive = activeInHierarchy_;
+    activeSelf_ = value;
+    OnHierarchyActiveChanged(wasActive);
+}
+
+void SceneObject::PropagateActive() {
+    const Transform* parent = transform_->parent();
+    activeInHierarchy_ = activeSelf_ && (!parent || parent->sceneObject().activeInHierarchy_);
+    for (Transform* child : transform_->children_) child->sceneObject().PropagateActive();
+}
+
+void SceneObject::OnHierarchyActiveChanged(bool wasActiveInHierarchy) {
+    // Flags first for the whole subtree, then the calls, so that hooks see a consistent hierarchy.
+    std::vector<ObjectHandle> changed;
+    std::vector<bool> before;
+    std::vector<SceneObject*> stack{this};
+    while (!stack.empty()) {
+        SceneObject* object = stack.back();
+        stack.pop_back();
+        changed.push_back(object->Handle());
+        before.push_back(object == this ? wasActiveInHierarchy : object->activeInHierarchy_);
+        const auto& children = object->transform_->children_;
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->sceneObject());
+    }
+    PropagateActive();
+    if (!scene_->IsLive() || scene_->IsBuilding()) return;
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        auto* object = static_cast<SceneObject*>(HandleTable::Resolve(changed[i]));
+        if (!object || object->activeInHierarchy_ == before[i]) continue;
+        if (object->activeInHierarchy_) {
+            object->Activate();
+        } else {
+            object->Deactivate();
+        }
+    }
+}
+
+void SceneObject::Activate() {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        if (!activeInHierarchy_ || destroyed_) return;
+        Component& component = *components_[i];
+        if (component.destroyed_) continue;
+        if (!component.created_) {
+            component.created_ = true;
+            component.OnCreate();
+        }
+        if (i < components_.size()) {
+            if (auto* behaviour = dynamic_cast<Behaviour*>(components_[i].get())) behaviour->RefreshActiveAndEnabled();
+        }
+    }
+}
+
+void SceneObject::Deactivate() {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        if (auto* behaviour = dynamic_cast<Behaviour*>(components_[i].get())) behaviour->RefreshActiveAndEnabled();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// Placement of a scene object and its place in the hierarchy. +y is up; forward is local +z.
+class Transform final : public Component {
+public:
+    Transform* parent() const { return parent_; }
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    Transform* Find(std::string_view childName) const;
+    Transform& root();
+    bool IsChildOf(const Transform& ancestor) const;
+    int GetSiblingIndex() const;
+
+    // Keeps the world placement by default, as a designer dragging an object would expect.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+
+    const glm::vec3& localPosition() const { return localPosition_; }
+    void localPosition(const glm::vec3& value) { localPosition_ = value; }
+    const glm::quat& localRotation() const { return localRotation_; }
+    void localRotation(const glm::quat& value) { localRotation_ = glm::normalize(value); }
+    const glm::vec3& localScale() const { return localScale_; }
+    void localScale(const glm::vec3& value) { localScale_ = value; }
+    glm::vec3 localEulerAngles() const;
+    void localEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 position() const;
+    void position(const glm::vec3& value);
+    glm::quat rotation() const;
+    void rotation(const glm::quat& value);
+    glm::vec3 eulerAngles() const;
+    void eulerAngles(const glm::vec3& degrees);
+    glm::vec3 lossyScale() const;
+    void SetPositionAndRotation(const glm::vec3& worldPosition, const glm::quat& worldRotation);
+
+    glm::vec3 forward() const;
+    glm::vec3 right() const;
+    glm::vec3 up() const;
+    void LookAt(const glm::vec3& target, const glm::vec3& worldUp = {0, 1, 0});
+    void Translate(const glm::vec3& delta) { position(position() + delta); }
+
+    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const;
+    glm::vec3 TransformPoint(const glm::vec3& point) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
+    glm::vec3 TransformDirection(const glm::vec3& direction) const;
+
+    void Describe(Fields& fields) override;
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+
+    void DetachFromParent();
+
+    Transform* parent_ = nullptr;           // maintained together with the parent's children_
+    std::vector<Transform*> children_;      // owned by the scene, listed here in order
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+};
+
+// Euler angles in degrees, applied as the editor does: z, then x, then y.
+glm::quat QuatFromEuler(const glm::vec3& degrees);
+glm::vec3 EulerFromQuat(const glm::quat& rotation);
+
+}  // namespace engine

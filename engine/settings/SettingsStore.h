@@ -1,0 +1,66 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// Stored settings: 32-bit integers under string keys, kept across restarts in an SQLite file.
+//
+// Every write is its own committed transaction, so a crash loses nothing already written and never
+// leaves a torn file. The file uses SQLite's rollback journal (a single file at rest, the safest
+// mode on odd filesystems) with a busy timeout, so a second process on the same file waits its
+// turn instead of failing. If the file stays locked past the timeout, the change is kept in memory,
+// reads see it, and the next write or Save() tries again.
+//
+// Opening never fails: a damaged file is renamed aside (settings.db.damaged-<unix time>, never
+// deleted) with a warning and play starts from defaults on a fresh file; if no file can be used at
+// all, an error is logged and the store lives in memory for the session.
+class SettingsStore {
+public:
+    static constexpr const char* kFileName = "settings.db";
+    static constexpr std::chrono::milliseconds kDefaultBusyTimeout{5000};
+
+    // <folder>/settings.db; the folder is created as needed.
+    static SettingsStore Open(const std::filesystem::path& folder,
+                              std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout);
+    static SettingsStore InMemory();
+    // $XDG_DATA_HOME/crushlane, else $HOME/.local/share/crushlane.
+    static std::filesystem::path DefaultFolder();
+
+    SettingsStore(SettingsStore&&) noexcept;
+    SettingsStore& operator=(SettingsStore&&) noexcept;
+    ~SettingsStore();  // tries once more to save changes still held in memory
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    void SetInt(std::string_view key, int value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    // Writes are committed as they happen; this only retries changes a locked file held back.
+    // True when nothing is left unsaved.
+    bool Save();
+
+    // Sorted by key (byte order).
+    std::vector<std::string> Keys() const;
+    std::vector<std::pair<std::string, int>> All() const;
+
+    // False for an in-memory store, including the fallback when no file could be used.
+    bool IsPersistent() const;
+    bool HasUnsavedChanges() const;
+    // The database file; empty for an in-memory store.
+    const std::filesystem::path& FilePath() const;
+
+private:
+    class Impl;
+    explicit SettingsStore(std::unique_ptr<Impl> impl);
+
+    std::unique_ptr<Impl> impl_;  // null only in a moved-from store
+};
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/time/Clock.h"
+#include "engine/time/WorldSystem.h"
+
+namespace engine {
+
+class Behaviour;
+class SettingsStore;
+
+struct WorldOptions {
+    // Stored settings; an in-memory store when none is given.
+    std::unique_ptr<SettingsStore> settings;
+    // Real time follows the wall clock instead of the frame times handed to Step. Windowed play
+    // turns this on; headless runs keep a virtual clock so that they repeat exactly.
+    bool wallClock = false;
+};
+
+// One game world: the live scene, the templates, the clocks, the routines, the stored settings and
+// the facilities that take part in the frame. The most recently made world that still exists is
+// the current one, which the static facades (Time, Physics, StoredSettings...) talk to.
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    static World& Current();
+    static World* CurrentOrNull();
+
+    Scene& scene() { return *scene_; }
+    Scene& templates() { return *templates_; }
+    const Clock& clock() const { return clock_; }
+    RoutineScheduler& Routines() { return *routines_; }
+    SettingsStore& Settings() { return *settings_; }
+
+    void SetTimeScale(double scale);
+    // Restarts time since the scene was loaded.
+    void MarkSceneLoaded() { clock_.sceneLoadTime = clock_.time; }
+
+    // Runs one frame of the given length (real seconds; game time is scaled).
+    void Step(double frameSeconds = 1.0 / 60.0);
+    void StepFrames(int frames, double frameSeconds = 1.0 / 60.0);
+
+    template <class T, class... Args>
+    T& AddSystem(Args&&... args) {
+        systems_.push_back(std::make_unique<T>(std::forward<Args>(args)...));
+        return static_cast<T&>(*systems_.back());
+    }
+    template <class T>
+    T* GetSystem() const {
+        for (const auto& system : systems_) {
+            if (auto* typed = dynamic_cast<T*>(system.get())) return typed;
+        }
+        return nullptr;
+    }
+
+    // Bookkeeping for behaviours, used by the object model.
+    void Register(Behaviour& behaviour);
+    void QueueStart(Behaviour& behaviour);
+    void ForgetDestroyedBehaviours();
+
+private:
+    void RunStarts();
+    void RunPhysicsSteps();
+    template <class Hook>
+    void Dispatch(std::vector<Behaviour*>& list, std::uint8_t unusedBit, Hook hook);
+
+    Clock clock_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+    // Non-owning views of the live behaviours, purged before any of them is deleted.
+    std::vector<Behaviour*> updateList_;
+    std::vector<Behaviour*> lateUpdateList_;
+    std::vector<Behaviour*> physicsList_;
+    std::vector<Behaviour*> startQueue_;
+    double physicsAccumulator_ = 0.0;
+    bool wallClock_;
+    std::chrono::steady_clock::time_point wallStart_;
+    World* previousCurrent_;
+    // Declared last: the scenes go first, while everything their teardown may reach still exists.
+    std::unique_ptr<Scene> templates_;
+    std::unique_ptr<Scene> scene_;
+};
+
+}  // namespace engine
