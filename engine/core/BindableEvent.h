@@ -43,7 +43,7 @@ template <class... Args>
 struct FieldTraits<BindableEvent<Args...>> {
     using EventType = BindableEvent<Args...>;
     static FieldType Make() {
-        FieldType type{FieldKind::Event, "event"};
+        FieldType type = MakeFieldType(FieldKind::Event, "event");
         // Only the data-bound listeners belong to the data; code listeners stay with their object.
         type.copy = [](void* destination, const void* source) {
             static_cast<EventType*>(destination)->BoundListeners() =

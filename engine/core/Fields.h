@@ -49,7 +49,7 @@ enum class FieldKind : std::uint8_t {
 // Type-erased description of one field type. Every editor-set field of a component, data asset or
 // record is visited through one of these; cloning, loading, dumping and checking all walk them.
 struct FieldType {
-    FieldKind kind;
+    FieldKind kind = FieldKind::Bool;
     std::string_view typeName;
     void (*copy)(void* destination, const void* source) = nullptr;
     // Re-points every reference held in the value; null for kinds that hold none.
@@ -127,6 +127,13 @@ concept ReflectedEnum = std::is_enum_v<T> && requires(T value) {
     { EngineEnumInfo(value) } -> std::same_as<const EnumInfo&>;
 };
 
+inline FieldType MakeFieldType(FieldKind kind, std::string_view name) {
+    FieldType type;
+    type.kind = kind;
+    type.typeName = name;
+    return type;
+}
+
 namespace detail {
 template <class T>
 void CopyAssign(void* destination, const void* source) {
@@ -134,7 +141,7 @@ void CopyAssign(void* destination, const void* source) {
 }
 template <class T>
 FieldType Plain(FieldKind kind, std::string_view name) {
-    FieldType type{kind, name};
+    FieldType type = MakeFieldType(kind, name);
     type.copy = &CopyAssign<T>;
     return type;
 }
@@ -233,7 +240,7 @@ struct FieldTraits<Ref<T>> {
 template <class T>
 struct FieldTraits<std::vector<T>> {
     static FieldType Make() {
-        FieldType type{FieldKind::List, "list"};
+        FieldType type = MakeFieldType(FieldKind::List, "list");
         type.element = [] { return &FieldTypeOf<T>(); };
         type.size = [](const void* v) { return static_cast<const std::vector<T>*>(v)->size(); };
         type.resize = [](void* v, std::size_t count) { static_cast<std::vector<T>*>(v)->resize(count); };
@@ -259,7 +266,7 @@ template <class K, class V, class Compare>
 struct FieldTraits<std::map<K, V, Compare>> {
     using Map = std::map<K, V, Compare>;
     static FieldType Make() {
-        FieldType type{FieldKind::Map, "map"};
+        FieldType type = MakeFieldType(FieldKind::Map, "map");
         type.key = [] { return &FieldTypeOf<K>(); };
         type.element = [] { return &FieldTypeOf<V>(); };
         type.size = [](const void* v) { return static_cast<const Map*>(v)->size(); };
@@ -304,7 +311,7 @@ template <DescribedRecord T>
 struct FieldTraits<T> {
     static void DescribeValue(void* value, Fields& fields) { static_cast<T*>(value)->Describe(fields); }
     static FieldType Make() {
-        FieldType type{FieldKind::Record, ShortTypeName(typeid(T))};
+        FieldType type = MakeFieldType(FieldKind::Record, ShortTypeName(typeid(T)));
         type.describe = &DescribeValue;
         // Only described fields are copied: runtime state starts from its constructor value.
         type.copy = [](void* destination, const void* source) { CopyRecord(destination, source, &DescribeValue); };

@@ -5,12 +5,11 @@
 #include <type_traits>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/DataAsset.h"
 #include "engine/core/Fields.h"
 #include "engine/core/TypeInfo.h"
 
 namespace engine {
-
-class DataAsset;
 
 
 // The type record of T, made on first use. Registering the type gives it the name data uses.
@@ -20,6 +19,7 @@ TypeInfo& TypeInfoOf() {
         TypeInfo made;
         made.name = std::string(ShortTypeName(typeid(T)));
         if constexpr (std::is_base_of_v<Component, T>) made.category = TypeCategory::Component;
+        if constexpr (std::is_base_of_v<DataAsset, T>) made.category = TypeCategory::DataAsset;
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             made.create = [] { return std::unique_ptr<Object>(std::make_unique<T>()); };
         }
@@ -33,7 +33,6 @@ template <class T>
 bool RegisterType(std::string_view name) {
     TypeInfo& info = TypeInfoOf<T>();
     info.name = std::string(name);
-    if constexpr (std::is_base_of_v<DataAsset, T>) info.category = TypeCategory::DataAsset;
     TypeRegistry::Add(info);
     return true;
 }

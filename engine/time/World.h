@@ -8,13 +8,13 @@
 
 #include "engine/core/Scene.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/time/Clock.h"
 #include "engine/time/WorldSystem.h"
 
 namespace engine {
 
 class Behaviour;
-class SettingsStore;
 
 struct WorldOptions {
     // Stored settings; an in-memory store when none is given.

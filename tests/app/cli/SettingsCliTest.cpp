@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Starts the crushlane binary with stdout and stderr going to files (no pipes to drain, so no
+// deadlock however much it prints).
+class Process {
+public:
+    Process(const std::vector<std::string>& args, const fs::path& scratch, const std::string& tag)
+        : outPath_(scratch / (tag + ".out")), errPath_(scratch / (tag + ".err")) {
+        std::vector<std::string> argv{CRUSHLANE_BINARY};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> raw;
+        for (std::string& arg : argv) raw.push_back(arg.data());
+        raw.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        spawned_ = posix_spawn(&pid_, argv[0].c_str(), &actions, nullptr, raw.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    Result Wait() {
+        Result result;
+        if (!spawned_) {
+            ADD_FAILURE() << "could not start " << CRUSHLANE_BINARY;
+            return result;
+        }
+        int status = 0;
+        if (waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+        result.out = ReadFile(outPath_);
+        result.err = ReadFile(errPath_);
+        return result;
+    }
+
+private:
+    fs::path outPath_;
+    fs::path errPath_;
+    pid_t pid_ = -1;
+    bool spawned_ = false;
+};
+
+class Cli : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "crushlane-cli-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        scratch_ = pattern;
+        dataDir_ = scratch_ / "data";
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(scratch_, ignored);
+    }
+
+    Result Run(const std::vector<std::string>& args) {
+        return Process(args, scratch_, "run" + std::to_string(runs_++)).Wait();
+    }
+    // A settings command on this test's data folder.
+    Result Settings(const std::vector<std::string>& args) {
+        std::vector<std::string> full{"--data-dir", dataDir_.string(), "settings"};
+        full.insert(full.end(), args.begin(), args.end());
+        return Run(full);
+    }
+
+    fs::path scratch_;
+    fs::path dataDir_;
+    int runs_ = 0;
+};
+
+TEST_F(Cli, ASetValueIsReadBackByTheNextProcess) {
+    const Result set = Settings({"set", "Level", "3"});
+    EXPECT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_EQ(set.out, "");
+
+    const Result get = Settings({"get", "Level"});
+    EXPECT_EQ(get.exitCode, 0) << get.err;
+    EXPECT_EQ(get.out, "3\n");
+    EXPECT_EQ(get.err, "");
+
+    // Global options may also come after the subcommand.
+    const Result late = Run({"settings", "get", "Level", "--data-dir", dataDir_.string()});
+    EXPECT_EQ(late.out, "3\n");
+}
+
+TEST_F(Cli, AnAbsentKeyPrintsWhatTheGameWouldRead) {
+    struct Case {
+        const char* key;
+        const char* printed;
+    };
+    for (const Case& c : {Case{"Level", "1\n"}, Case{"PreviousLevel", "0\n"}, Case{"CarSpawnLevel", "0\n"},
+                          Case{"LevelSucceed_4", "0\n"}, Case{"level", "0\n"}}) {
+        const Result get = Settings({"get", c.key});
+        EXPECT_EQ(get.exitCode, 0) << c.key << ": " << get.err;
+        EXPECT_EQ(get.out, c.printed) << c.key;
+    }
+}
+
+TEST_F(Cli, ValuesAcrossTheWholeIntegerRangeRoundTrip) {
+    for (const char* value : {"-2147483648", "2147483647", "-5", "0"}) {
+        const Result set = Settings({"set", "Gold", value});
+        EXPECT_EQ(set.exitCode, 0) << value << ": " << set.err;
+        EXPECT_EQ(Settings({"get", "Gold"}).out, std::string(value) + "\n");
+    }
+}
+
+TEST_F(Cli, AValueThatIsNotA32BitIntegerIsAUsageError) {
+    ASSERT_EQ(Settings({"set", "Level", "4"}).exitCode, 0);
+    for (const char* value : {"abc", "3.5", "2147483648", "-2147483649", "", "0x10", " 7", "7 ", "+7", "1e3"}) {
+        const Result set = Settings({"set", "Level", value});
+        EXPECT_EQ(set.exitCode, 2) << "'" << value << "'";
+        EXPECT_EQ(set.err, "crushlane: settings set: VALUE must be a 32-bit integer, got '" + std::string(value) + "'\n");
+    }
+    EXPECT_EQ(Settings({"get", "Level"}).out, "4\n");  // nothing was written
+}
+
+TEST_F(Cli, UsageErrorsExitWithTwo) {
+    const std::vector<std::vector<std::string>> commands{
+        {"set", "", "3"},  // empty key
+        {"get", ""},
+        {"set", "Level"},  // missing value
+        {"frobnicate"},
+        {},  // settings without an action
+    };
+    for (const auto& args : commands) {
+        const Result result = Settings(args);
+        EXPECT_EQ(result.exitCode, 2) << testing::PrintToString(args);
+        EXPECT_NE(result.err.find("crushlane: "), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(Run({}).exitCode, 2);  // no subcommand at all
+}
+
+TEST_F(Cli, VersionAndHelp) {
+    const Result version = Run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "crushlane " CRUSHLANE_VERSION "\n");
+
+    const Result help = Run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* word : {"--data-dir", "settings", "play", "sim", "validate"}) {
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    }
+}
+
+TEST_F(Cli, ListPrintsEveryKeySortedAndResetAndDeleteRemove) {
+    EXPECT_EQ(Settings({"list"}).out, "");
+    for (const auto& [key, value] : {std::pair{"PreviousLevel", "2"}, std::pair{"Level", "7"},
+                                     std::pair{"CarSpawnLevel", "1"}, std::pair{"a'; DROP TABLE settings; --", "9"}}) {
+        ASSERT_EQ(Settings({"set", key, value}).exitCode, 0);
+    }
+    const Result list = Settings({"list"});
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_EQ(list.out, "CarSpawnLevel 1\nLevel 7\nPreviousLevel 2\na'; DROP TABLE settings; -- 9\n");
+
+    EXPECT_EQ(Settings({"delete", "Level"}).exitCode, 0);
+    EXPECT_EQ(Settings({"delete", "NotThere"}).exitCode, 0);
+    EXPECT_EQ(Settings({"list"}).out, "CarSpawnLevel 1\nPreviousLevel 2\na'; DROP TABLE settings; -- 9\n");
+
+    const Result reset = Settings({"reset"});
+    EXPECT_EQ(reset.exitCode, 0) << reset.err;
+    EXPECT_EQ(Settings({"list"}).out, "");
+    EXPECT_EQ(Settings({"get", "Level"}).out, "1\n");
+}
+
+TEST_F(Cli, ADamagedSettingsFileIsSetAsideAndDefaultsApply) {
+    ASSERT_EQ(Settings({"set", "Level", "5"}).exitCode, 0);
+    {
+        std::ofstream out(dataDir_ / "settings.db", std::ios::binary | std::ios::trunc);
+        out << std::string(3000, '\x07') << "this is no database";
+    }
+    const Result get = Settings({"get", "Level"});
+    EXPECT_EQ(get.exitCode, 0) << get.err;
+    EXPECT_EQ(get.out, "1\n");
+    EXPECT_NE(get.err.find("warning: "), std::string::npos) << get.err;
+    EXPECT_NE(get.err.find((dataDir_ / "settings.db").string()), std::string::npos) << get.err;
+
+    int damaged = 0;
+    for (const auto& entry : fs::directory_iterator(dataDir_)) {
+        if (entry.path().filename().string().rfind("settings.db.damaged-", 0) == 0) ++damaged;
+    }
+    EXPECT_EQ(damaged, 1);
+
+    // The fresh file works from here on.
+    ASSERT_EQ(Settings({"set", "Level", "2"}).exitCode, 0);
+    const Result after = Settings({"get", "Level"});
+    EXPECT_EQ(after.out, "2\n");
+    EXPECT_EQ(after.err, "");
+}
+
+TEST_F(Cli, AnUnusableDataFolderFailsInsteadOfPretending) {
+    { std::ofstream(scratch_ / "file") << "x"; }
+    const Result set = Run({"--data-dir", (scratch_ / "file" / "data").string(), "settings", "set", "Level", "3"});
+    EXPECT_EQ(set.exitCode, 1);
+    EXPECT_NE(set.err.find("error: "), std::string::npos) << set.err;
+}
+
+TEST_F(Cli, ProcessesWritingAtOnceAllLand) {
+    constexpr int kProcesses = 8;
+    std::vector<Process> running;
+    running.reserve(kProcesses);
+    for (int i = 0; i < kProcesses; ++i) {
+        running.emplace_back(std::vector<std::string>{"--data-dir", dataDir_.string(), "settings", "set",
+                                                      "Key" + std::to_string(i), std::to_string(i * 10)},
+                             scratch_, "parallel" + std::to_string(i));
+    }
+    for (Process& process : running) {
+        const Result result = process.Wait();
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+    }
+    std::string expected;
+    for (int i = 0; i < kProcesses; ++i) expected += "Key" + std::to_string(i) + " " + std::to_string(i * 10) + "\n";
+    EXPECT_EQ(Settings({"list"}).out, expected);
+}
+
+TEST_F(Cli, CommandsNotInThisBuildSaySoAndFail) {
+    for (const char* command : {"play", "sim", "validate"}) {
+        const Result result = Run({command});
+        EXPECT_EQ(result.exitCode, 1) << command;
+        EXPECT_EQ(result.err, "crushlane: " + std::string(command) + " is not available in this build yet\n");
+    }
+}
+
+}  // namespace
