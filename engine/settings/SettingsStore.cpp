@@ -202,23 +202,35 @@ Attempt TryOpen(const std::string& name, std::chrono::milliseconds busyTimeout, 
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, static_cast<int>(busyTimeout.count()));
 
-    if (Attempt integrity = CheckIntegrity(raw); integrity.verdict != Verdict::Ok) return integrity;
-
-    std::int64_t applicationId = 0;
-    std::int64_t objects = 0;
-    int query = QueryInt(raw, "PRAGMA application_id", applicationId);
-    if (query == SQLITE_OK) query = QueryInt(raw, "SELECT count(*) FROM sqlite_schema", objects);
-    if (query != SQLITE_OK) return RejectFor(raw, query, "schema");
-
-    Attempt schema;
-    if (applicationId == kApplicationId) {
-        schema = CheckSchema(raw);
-    } else if (applicationId == 0 && objects == 0) {
-        schema = Initialise(raw);
-    } else {
-        schema = Reject(Verdict::Damaged, "not a Crushlane settings file");
+    enum class Owner { Ours, Empty, Foreign };
+    Owner owner = Owner::Foreign;
+    {
+        // Every check reads one snapshot: a process creating the file meanwhile is seen either not
+        // at all or completely, never as a table without our mark.
+        if (const int begun = Execute(raw, "BEGIN"); begun != SQLITE_OK) return RejectFor(raw, begun, "opening");
+        Attempt checked = CheckIntegrity(raw);
+        std::int64_t applicationId = 0;
+        std::int64_t objects = 0;
+        if (checked.verdict == Verdict::Ok) {
+            int query = QueryInt(raw, "PRAGMA application_id", applicationId);
+            if (query == SQLITE_OK) query = QueryInt(raw, "SELECT count(*) FROM sqlite_schema", objects);
+            if (query != SQLITE_OK) checked = RejectFor(raw, query, "schema");
+        }
+        if (checked.verdict == Verdict::Ok) {
+            if (applicationId == kApplicationId) {
+                owner = Owner::Ours;
+                checked = CheckSchema(raw);
+            } else if (applicationId == 0 && objects == 0) {
+                owner = Owner::Empty;
+            }
+        }
+        if (sqlite3_get_autocommit(raw) == 0) Execute(raw, "ROLLBACK");  // a read: nothing to keep
+        if (checked.verdict != Verdict::Ok) return checked;
     }
-    if (schema.verdict != Verdict::Ok) return schema;
+    if (owner == Owner::Foreign) return Reject(Verdict::Damaged, "not a Crushlane settings file");
+    if (owner == Owner::Empty) {
+        if (Attempt created = Initialise(raw); created.verdict != Verdict::Ok) return created;
+    }
     return {Verdict::Ok, std::move(db), {}};
 }
 

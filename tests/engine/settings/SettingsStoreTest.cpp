@@ -175,29 +175,50 @@ TEST_F(SettingsFolder, TwoStoresOnOneFolderSeeEachOthersWrites) {
     EXPECT_EQ(third.Keys().size(), 41u);
 }
 
-TEST_F(SettingsFolder, TwoProcessesWritingAtOnceLoseNothing) {
-    constexpr int kWrites = 100;
+TEST_F(SettingsFolder, ProcessesStartingOnAFreshFolderAtOnceLoseNothing) {
+    constexpr int kChildren = 4;
+    constexpr int kWrites = 50;
     const fs::path folder = folder_;
+    // Each process opens the store as soon as the gate opens, so their first look at the new file
+    // overlaps; any warning or error (a fresh file taken for damage, say) fails it.
     auto writeMany = [&](const std::string& prefix) {
+        ScopedLogCapture log;
         SettingsStore store = SettingsStore::Open(folder);
         for (int i = 0; i < kWrites; ++i) store.SetInt(prefix + std::to_string(i), i);
-        return store.IsPersistent() && store.Save();
+        return store.IsPersistent() && store.Save() && log.Count() == 0;
     };
 
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) _exit(writeMany("child_") ? 0 : 1);
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    std::vector<pid_t> children;
+    for (int c = 0; c < kChildren; ++c) {
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            close(gate[1]);
+            char byte;
+            while (read(gate[0], &byte, 1) > 0) {
+            }
+            _exit(writeMany("child" + std::to_string(c) + "_") ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    close(gate[0]);
+    close(gate[1]);  // opens the gate
     const bool parentOk = writeMany("parent_");
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
 
     EXPECT_TRUE(parentOk);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
     const SettingsStore store = SettingsStore::Open(folder_);
-    EXPECT_EQ(store.Keys().size(), 2u * kWrites);
-    EXPECT_EQ(store.GetInt("child_99", -1), 99);
-    EXPECT_EQ(store.GetInt("parent_99", -1), 99);
+    EXPECT_EQ(store.Keys().size(), static_cast<std::size_t>((kChildren + 1) * kWrites));
+    EXPECT_EQ(store.GetInt("child3_49", -1), 49);
+    EXPECT_EQ(store.GetInt("parent_49", -1), 49);
+    EXPECT_TRUE(DamagedCopies(folder_).empty());
 }
 
 struct DamageCase {
