@@ -176,8 +176,8 @@ TEST_F(SettingsFolder, TwoStoresOnOneFolderSeeEachOthersWrites) {
 }
 
 TEST_F(SettingsFolder, ProcessesStartingOnAFreshFolderAtOnceLoseNothing) {
-    constexpr int kChildren = 4;
-    constexpr int kWrites = 50;
+    constexpr int kChildren = 8;
+    constexpr int kWrites = 20;
     const fs::path folder = folder_;
     // Each process opens the store as soon as the gate opens, so their first look at the new file
     // overlaps; any warning or error (a fresh file taken for damage, say) fails it.
@@ -216,8 +216,8 @@ TEST_F(SettingsFolder, ProcessesStartingOnAFreshFolderAtOnceLoseNothing) {
     }
     const SettingsStore store = SettingsStore::Open(folder_);
     EXPECT_EQ(store.Keys().size(), static_cast<std::size_t>((kChildren + 1) * kWrites));
-    EXPECT_EQ(store.GetInt("child3_49", -1), 49);
-    EXPECT_EQ(store.GetInt("parent_49", -1), 49);
+    EXPECT_EQ(store.GetInt("child7_19", -1), 19);
+    EXPECT_EQ(store.GetInt("parent_19", -1), 19);
     EXPECT_TRUE(DamagedCopies(folder_).empty());
 }
 
