@@ -7,7 +7,9 @@
 
 #include "app/AppOptions.h"
 #include "app/Command.h"
+#include "app/PlayCommand.h"
 #include "app/SettingsCommand.h"
+#include "app/SimCommand.h"
 #include "app/UnavailableCommand.h"
 #include "engine/log/Log.h"
 #include "engine/settings/SettingsStore.h"
@@ -36,9 +38,9 @@ int main(int argc, char** argv) {
 
     std::vector<std::unique_ptr<crushlane::Command>> commands;
     // play: the game in a window.
-    commands.push_back(std::make_unique<crushlane::UnavailableCommand>(app, "play", "Play the game in a window"));
+    commands.push_back(std::make_unique<crushlane::PlayCommand>(app));
     // sim: the same game headless, scripted or automatic, with a seed and a trace.
-    commands.push_back(std::make_unique<crushlane::UnavailableCommand>(app, "sim", "Run the game headless"));
+    commands.push_back(std::make_unique<crushlane::SimCommand>(app, options));
     // validate: check the asset tree.
     commands.push_back(std::make_unique<crushlane::UnavailableCommand>(app, "validate", "Check the game's assets"));
     // settings: the stored progress.

@@ -509,7 +509,7 @@ bool SettingsStore::Save() { return impl_->Flush(); }
 
 std::vector<std::string> SettingsStore::Keys() const {
     std::vector<std::string> keys;
-    for (auto& entry : impl_->Snapshot()) keys.push_back(entry.first);
+    for (const auto& entry : impl_->Snapshot()) keys.push_back(entry.first);
     return keys;
 }
 

@@ -9,6 +9,7 @@
 namespace engine {
 
 class TweenRunner;
+struct TweenRecord;
 
 // How a looping tween starts its next cycle: from the start again, or back the way it came.
 ENGINE_ENUM(LoopType, Restart, Yoyo)
@@ -57,6 +58,8 @@ private:
         : runnerId_(runnerId), slot_(slot), generation_(generation) {}
 
     TweenRunner* Runner() const;
+    // The tween's record while it is active; null once it has ended.
+    TweenRecord* Record() const;
 
     std::uint32_t runnerId_ = 0;
     std::uint32_t slot_ = 0;

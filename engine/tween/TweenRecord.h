@@ -36,7 +36,7 @@ struct TweenRecord {
     LoopType loopType = LoopType::Restart;
     int loops = 1;                       // cycles in all; -1 without end
     std::int64_t completedCycles = 0;
-    std::uint64_t bornPass = 0;          // records made during an advance wait for the next one
+    std::uint64_t serial = 0;            // creation order: tweens made during an advance wait for the next
 
     Ref<Object> target;  // the animated object; a Transform for the transform properties
     Ref<Object> owner;   // the Transform's scene object, so either one names the tween's target

@@ -1,0 +1,24 @@
+#include "app/LevelLoopScene.h"
+
+#include "app/AutoPlayer.h"
+#include "game/level/LevelGameController.h"
+
+namespace crushlane {
+
+void LevelLoopScene::Build(engine::World& world, float winChance) {
+    auto makeTemplate = [&](const char* name) -> game::LevelBehaviour& {
+        return world.templates().CreateObject(name).AddComponent<game::LevelBehaviour>();
+    };
+    auto& controllerObject = world.scene().CreateObject("LevelGameController");
+    controllerObject.SetActive(false);
+    auto& controller = controllerObject.AddComponent<game::LevelGameController>();
+    auto& adjustor = controller.LevelController();
+    for (const char* name : {"Level_Tutorial", "Level_Fields"}) adjustor._levelsOrdered.emplace_back(&makeTemplate(name));
+    for (const char* name : {"Level_Bridge", "Level_Harbour", "Level_Canyon"}) {
+        adjustor._secondaryLevels.emplace_back(&makeTemplate(name));
+    }
+    controllerObject.SetActive(true);
+    world.scene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>().winChance = winChance;
+}
+
+}  // namespace crushlane

@@ -1,0 +1,52 @@
+#include "engine/scene/ParticleEffect.h"
+
+#include <cmath>
+
+#include "engine/core/Fields.h"
+#include "engine/core/TypeOf.h"
+#include "engine/log/Log.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+ENGINE_REGISTER_TYPE(ParticleEffect);
+
+void ParticleEffect::Describe(Fields& fields) {
+    fields("duration", duration_)("looping", looping_)("playOnAwake", playOnAwake_)("startColor", startColor_);
+}
+
+void ParticleEffect::Play() {
+    playing_ = true;
+    time_ = 0.0f;
+}
+
+void ParticleEffect::Stop() { playing_ = false; }
+
+void ParticleEffect::OnEnable() {
+    if (playOnAwake_) Play();
+}
+
+void ParticleEffect::OnDisable() { Stop(); }
+
+void ParticleEffect::OnUpdate() {
+    if (!playing_) return;
+    if (!(duration_ > 0.0f)) {
+        // Nothing to play; a looping effect of no length would spin forever.
+        if (!reportedDuration_) {
+            reportedDuration_ = true;
+            Log::Error("The particle effect on '" + name() + "' has no positive duration; it stops at once", this);
+        }
+        Stop();
+        return;
+    }
+    time_ += Time::deltaTime();
+    if (time_ < duration_) return;
+    if (looping_) {
+        time_ = std::fmod(time_, duration_);
+    } else {
+        time_ = duration_;
+        Stop();
+    }
+}
+
+}  // namespace engine

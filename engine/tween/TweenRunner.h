@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/time/WorldSystem.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenRecord.h"
+
+namespace engine {
+
+class Object;
+class World;
+
+// Runs the tweens of one world: advanced once per frame on game time, after the frame's routines
+// and before OnLateUpdate. Records live in a pool that only grows, so once the pool is as large as
+// the busiest moment needed, making, running and ending tweens allocates nothing but the
+// callbacks' own captures.
+//
+// A tween whose target has been removed ends quietly the next time it is advanced, without its
+// completion callback. Tweens keep running on inactive objects.
+class TweenRunner final : public WorldSystem {
+public:
+    TweenRunner();
+    TweenRunner(const TweenRunner&) = delete;
+    TweenRunner& operator=(const TweenRunner&) = delete;
+    ~TweenRunner() override;
+
+    // The world's runner, added on first use. Adding a system while the world is walking its
+    // systems is not safe, so a world that may start its first tween from inside a system's
+    // callback (a contact callback, say) should call this once while it is being set up.
+    static TweenRunner& Of(World& world);
+
+    void Advance(World& world, double deltaTime) override;
+
+    // Takes a filled-in record into the pool. Used by the factories in Tweens.
+    Tween Add(TweenRecord&& setup);
+
+    // Ends every tween whose target is `target`. For transform tweens the target may be given as
+    // the Transform or as its SceneObject; value tweens answer only to the object they were made
+    // with. Returns how many ended.
+    int KillAll(const Object& target);
+    int CompleteAll(const Object& target);
+    bool IsTweening(const Object& target) const;
+
+    std::size_t ActiveCount() const { return records_.size() - freeSlots_.size(); }
+    // Grows the pool ahead of a busy scene.
+    void Reserve(std::size_t count);
+
+private:
+    friend class Tween;
+
+    static std::uint32_t NextRunnerId();
+    static std::vector<TweenRunner*>& LiveRunners();
+    static TweenRunner* FindRunner(std::uint32_t id);
+
+    TweenRecord* Find(const Tween& handle);
+    const TweenRecord* Find(const Tween& handle) const;
+
+    // One frame of one record; may end it and run its callback.
+    void Step(std::uint32_t slot, float deltaTime);
+    // Captures the start value and, for speed-based tweens, works out the duration.
+    bool Start(TweenRecord& record, Object& target);
+    // Brings the cycle count in line with the time; true once the last cycle has ended.
+    static bool CountCycles(TweenRecord& record);
+    static void Apply(const TweenRecord& record, Object& target, float cycleProgress);
+    // Applies with exceptions caught; false (logged) when the write threw.
+    bool TryApply(const TweenRecord& record, Object& target, float cycleProgress);
+    void CompleteSlot(std::uint32_t slot);
+    void Finish(std::uint32_t slot);
+    void Release(std::uint32_t slot);
+    static bool Targets(const TweenRecord& record, const Object& target);
+
+    std::uint32_t id_;
+    std::vector<TweenRecord> records_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::uint64_t nextSerial_ = 1;
+};
+
+}  // namespace engine

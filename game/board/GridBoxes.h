@@ -1,0 +1,18 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Fields.h"
+#include "engine/core/Ref.h"
+#include "game/board/GridBox.h"
+
+namespace game {
+
+// One row of the board: its cells from column 0 upward.
+struct GridBoxes {
+    std::vector<engine::Ref<GridBox>> columns;
+
+    void Describe(engine::Fields& fields) { fields("columns", columns); }
+};
+
+}  // namespace game

@@ -1,0 +1,50 @@
+#include "game/pool/PoolManager.h"
+
+#include "engine/core/TypeOf.h"
+
+namespace game::Pool {
+
+ENGINE_REGISTER_TYPE(PoolManager);
+
+SceneObjectPool& PoolManager::CreateSceneObjectPool(const engine::SceneObject& obje, int initialObjectCount,
+                                                    engine::SceneObject* parent, ItemType itemType) {
+    const std::string_view key = itemType.value_or(obje.name());
+    auto found = sceneObjectPools_.find(key);
+    if (found == sceneObjectPools_.end()) {
+        engine::SceneObject* poolParent = parent ? parent : _poolParent.Get();
+        found = sceneObjectPools_
+                    .emplace(std::string(key), std::make_unique<SceneObjectPool>(obje, poolParent, initialObjectCount))
+                    .first;
+    }
+    return *found->second;
+}
+
+engine::SceneObject* PoolManager::GetSceneObject(const engine::SceneObject& obje, engine::SceneObject* parent,
+                                                 ItemType itemType) {
+    const std::string_view key = itemType.value_or(obje.name());
+    const auto found = sceneObjectPools_.find(key);
+    if (found == sceneObjectPools_.end()) {
+        engine::Log::Error(MissingPoolText, {this, key});
+        return nullptr;
+    }
+    return found->second->GetObject(parent);
+}
+
+void PoolManager::ReturnSceneObjectToPool(engine::SceneObject& obje, ItemType itemType) {
+    const std::string_view key = itemType.value_or(obje.name());
+    const auto found = sceneObjectPools_.find(key);
+    if (found == sceneObjectPools_.end()) {
+        ReportNoPoolToReturnTo(key, obje.name(), false);
+        return;
+    }
+    found->second->ReturnObjectToPool(obje);
+}
+
+void PoolManager::ReportNoPoolToReturnTo(std::string_view itemType, const std::string& objectName, bool otherType) {
+    const std::string reason = otherType ? "' pools another component type" : "' has no pool";
+    engine::Log::Error("'" + objectName + "' cannot be given back: item type '" + std::string(itemType) + reason, this);
+}
+
+void PoolManager::Describe(engine::Fields& fields) { fields("_poolParent", _poolParent); }
+
+}  // namespace game::Pool

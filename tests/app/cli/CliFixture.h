@@ -1,0 +1,102 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace cli_test {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+inline std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Starts the crushlane binary with stdout and stderr going to files (no pipes to drain, so no
+// deadlock however much it prints).
+class Process {
+public:
+    Process(const std::vector<std::string>& args, const fs::path& scratch, const std::string& tag)
+        : outPath_(scratch / (tag + ".out")), errPath_(scratch / (tag + ".err")) {
+        std::vector<std::string> argv{CRUSHLANE_BINARY};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> raw;
+        for (std::string& arg : argv) raw.push_back(arg.data());
+        raw.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        spawned_ = posix_spawn(&pid_, argv[0].c_str(), &actions, nullptr, raw.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    Result Wait() {
+        Result result;
+        if (!spawned_) {
+            ADD_FAILURE() << "could not start " << CRUSHLANE_BINARY;
+            return result;
+        }
+        int status = 0;
+        if (waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+        result.out = ReadFile(outPath_);
+        result.err = ReadFile(errPath_);
+        return result;
+    }
+
+private:
+    fs::path outPath_;
+    fs::path errPath_;
+    pid_t pid_ = -1;
+    bool spawned_ = false;
+};
+
+class Cli : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "crushlane-cli-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        scratch_ = pattern;
+        dataDir_ = scratch_ / "data";
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(scratch_, ignored);
+    }
+
+    Result Run(const std::vector<std::string>& args) {
+        return Process(args, scratch_, "run" + std::to_string(runs_++)).Wait();
+    }
+    // A settings command on this test's data folder.
+    Result Settings(const std::vector<std::string>& args) {
+        std::vector<std::string> full{"--data-dir", dataDir_.string(), "settings"};
+        full.insert(full.end(), args.begin(), args.end());
+        return Run(full);
+    }
+
+    fs::path scratch_;
+    fs::path dataDir_;
+    int runs_ = 0;
+};
+
+}  // namespace cli_test
