@@ -19,6 +19,11 @@ public:
     bool IsAssigned() const { return handle_.generation != 0; }
 
     bool operator==(const RefBase& other) const { return GetObject() == other.GetObject(); }
+    // An order by identity, for maps keyed by objects.
+    bool operator<(const RefBase& other) const {
+        return handle_.slot != other.handle_.slot ? handle_.slot < other.handle_.slot
+                                                  : handle_.generation < other.handle_.generation;
+    }
 
 private:
     ObjectHandle handle_;
