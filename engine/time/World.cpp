@@ -61,6 +61,12 @@ void World::ForgetDestroyedBehaviours() {
     std::erase_if(startQueue_, destroyed);
 }
 
+template <class Call>
+void World::ForEachSystem(Call call) {
+    // By index: a system may be added while the others run (a first tween from a contact, say).
+    for (std::size_t i = 0; i < systems_.size(); ++i) call(*systems_[i]);
+}
+
 void World::RunStarts() {
     // Behaviours made by an OnStart start in this same pass.
     for (std::size_t i = 0; i < startQueue_.size(); ++i) {
@@ -99,8 +105,8 @@ void World::RunPhysicsSteps() {
         ++clock_.physicsStepCount;
         clock_.inPhysicsStep = true;
         Dispatch(physicsList_, Behaviour::PhysicsStepHook, [](Behaviour& b) { b.OnPhysicsStep(); });
-        for (const auto& system : systems_) system->Simulate(*this, Clock::FixedStep);
-        for (const auto& system : systems_) system->DeliverContacts(*this);
+        ForEachSystem([this](WorldSystem& system) { system.Simulate(*this, Clock::FixedStep); });
+        ForEachSystem([this](WorldSystem& system) { system.DeliverContacts(*this); });
         clock_.inPhysicsStep = false;
         routines_->ResumePhysicsStepWaiters();
     }
@@ -119,18 +125,18 @@ void World::Step(double frameSeconds) {
     clock_.time += clock_.deltaTime;
     physicsAccumulator_ += clock_.deltaTime;
 
-    for (const auto& system : systems_) system->BeginFrame(*this);  // 1. input
+    ForEachSystem([this](WorldSystem& system) { system.BeginFrame(*this); });  // 1. input
     RunStarts();                                                       // 2.
     RunPhysicsSteps();                                                 // 3.
     Dispatch(updateList_, Behaviour::UpdateHook, [](Behaviour& b) { b.OnUpdate(); });  // 4.
     routines_->ResumeFrameWaiters();                                   // 5.
-    for (const auto& system : systems_) system->Advance(*this, clock_.deltaTime);  // 6. tweens
+    ForEachSystem([this](WorldSystem& system) { system.Advance(*this, clock_.deltaTime); });  // 6. tweens
     Dispatch(lateUpdateList_, Behaviour::LateUpdateHook, [](Behaviour& b) { b.OnLateUpdate(); });  // 7.
-    for (const auto& system : systems_) system->Render(*this);        // 8.
+    ForEachSystem([this](WorldSystem& system) { system.Render(*this); });  // 8.
     routines_->ResumeEndOfFrameWaiters();                              // 9.
     scene_->RemoveDestroyed();
     templates_->RemoveDestroyed();
-    for (const auto& system : systems_) system->AfterRemoval(*this);
+    ForEachSystem([this](WorldSystem& system) { system.AfterRemoval(*this); });
 }
 
 void World::StepFrames(int frames, double frameSeconds) {

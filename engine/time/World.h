@@ -72,6 +72,8 @@ public:
 private:
     void RunStarts();
     void RunPhysicsSteps();
+    template <class Call>
+    void ForEachSystem(Call call);
     template <class Hook>
     void Dispatch(std::vector<Behaviour*>& list, std::uint8_t unusedBit, Hook hook);
 
