@@ -11,6 +11,7 @@
 #include "app/SettingsCommand.h"
 #include "app/SimCommand.h"
 #include "app/UnavailableCommand.h"
+#include "app/ValidateCommand.h"
 #include "engine/log/Log.h"
 #include "engine/settings/SettingsStore.h"
 
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
     // sim: the same game headless, scripted or automatic, with a seed and a trace.
     commands.push_back(std::make_unique<crushlane::SimCommand>(app, options));
     // validate: check the asset tree.
-    commands.push_back(std::make_unique<crushlane::UnavailableCommand>(app, "validate", "Check the game's assets"));
+    commands.push_back(std::make_unique<crushlane::ValidateCommand>(app));
     // settings: the stored progress.
     commands.push_back(std::make_unique<crushlane::SettingsCommand>(app, options));
 

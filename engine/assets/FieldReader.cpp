@@ -1,5 +1,6 @@
 #include "engine/assets/FieldReader.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -17,7 +18,7 @@
 
 namespace engine {
 
-using nlohmann::json;
+using json = Json;
 
 namespace {
 
@@ -211,6 +212,88 @@ std::optional<std::int64_t> FieldReader::WholeNumber(const json& value) {
     return std::nullopt;
 }
 
+std::optional<FieldHandle> FieldReader::FindField(const FieldList& fields, std::string_view path,
+                                                  const std::string& prefix, const json& at) {
+    const auto firstEnd = std::min(path.find('.'), path.find('['));
+    const std::string_view first = path.substr(0, firstEnd);
+    std::string walked = prefix + "." + std::string(first);
+    const FieldList::Entry* entry = FindEntry(fields, first);
+    if (!entry) {
+        Error(at, walked, "unknown field (" + prefix + " has: " + NamesOf(fields) + ")");
+        return std::nullopt;
+    }
+    FieldHandle field = entry->field;
+    std::string_view rest = firstEnd == std::string_view::npos ? std::string_view{} : path.substr(firstEnd);
+    while (!rest.empty()) {
+        if (rest.front() == '.') {
+            rest.remove_prefix(1);
+            const auto end = std::min(rest.find('.'), rest.find('['));
+            const std::string_view name = rest.substr(0, end);
+            rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end);
+            if (field.type->kind != FieldKind::Record) {
+                Error(at, walked, "is not a record, so it has no field '" + std::string(name) + "'");
+                return std::nullopt;
+            }
+            FieldList inside;
+            field.type->describe(field.value, inside);
+            const FieldList::Entry* inner = FindEntry(inside, name);
+            if (!inner) {
+                Error(at, walked + "." + std::string(name),
+                      "unknown field (" + std::string(field.type->typeName) + " has: " + NamesOf(inside) + ")");
+                return std::nullopt;
+            }
+            walked += "." + std::string(name);
+            field = inner->field;
+            continue;
+        }
+        if (rest.front() != '[') {
+            Error(at, walked, "cannot read the field path '" + std::string(path) + "'");
+            return std::nullopt;
+        }
+        // The item ends at the first ']' followed by the end, '.' or '[' (keys may hold brackets).
+        std::size_t close = 1;
+        while (close < rest.size() &&
+               !(rest[close] == ']' && (close + 1 == rest.size() || rest[close + 1] == '.' || rest[close + 1] == '['))) {
+            ++close;
+        }
+        if (close >= rest.size()) {
+            Error(at, walked, "unclosed '[' in the field path '" + std::string(path) + "'");
+            return std::nullopt;
+        }
+        const std::string item(rest.substr(1, close - 1));
+        rest.remove_prefix(close + 1);
+        walked += "[" + item + "]";
+        const FieldType& type = *field.type;
+        if (type.kind == FieldKind::List) {
+            std::size_t index = 0;
+            const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), index);
+            if (error != std::errc() || end != item.data() + item.size() || index >= type.size(field.value)) {
+                Error(at, walked, "no item " + Quote(item) + ": the list has " + std::to_string(type.size(field.value)) +
+                                      " items (overrides change items, they do not add them)");
+                return std::nullopt;
+            }
+            field = {type.at(field.value, index), type.element()};
+        } else if (type.kind == FieldKind::Map) {
+            const FieldType& keyType = *type.key();
+            if (!MapKey::Supported(keyType)) {
+                Error(at, walked, "maps keyed by " + std::string(keyType.typeName) + " cannot be written in data");
+                return std::nullopt;
+            }
+            MapKey key(keyType);
+            const std::string problem = key.Set(json(item), references_, /*fromObjectKey=*/true);
+            if (!problem.empty()) {
+                Error(at, walked, problem);
+                return std::nullopt;
+            }
+            field = {type.emplace(field.value, key.Get()), type.element()};
+        } else {
+            Error(at, walked, "is not a list or a map");
+            return std::nullopt;
+        }
+    }
+    return field;
+}
+
 void FieldReader::ReadFields(const json& object, const FieldList& fields, const std::string& prefix) {
     if (!object.is_object()) {
         Error(object, prefix, "expected an object of field values, got " + DescribeJsonValue(object));
@@ -278,10 +361,7 @@ void FieldReader::ReadValue(const json& value, FieldHandle field, const std::str
 
 void FieldReader::ReadInt(const json& value, FieldHandle field, const std::string& fieldPath) {
     const std::optional<std::int64_t> number = WholeNumber(value);
-    if (!number) {
-        if (value.is_number()) return Error(value, fieldPath, "expected a whole number, got " + DescribeJsonValue(value));
-        return Error(value, fieldPath, "expected a whole number, got " + DescribeJsonValue(value));
-    }
+    if (!number) return Error(value, fieldPath, "expected a whole number, got " + DescribeJsonValue(value));
     if (!SetIntChecked(field, *number)) {
         Error(value, fieldPath, std::to_string(*number) + " is out of range for this field (" +
                                     std::string(field.type->typeName) + ")");
@@ -539,7 +619,8 @@ void FieldReader::ReadListener(const json& value, BoundListener& listener, const
             return;
         }
         case 3: {
-            const float number = argument->is_number() ? static_cast<float>(argument->get<double>()) : NAN;
+            const float number = argument->is_number() ? static_cast<float>(argument->get<double>())
+                                                      : std::numeric_limits<float>::quiet_NaN();
             if (!std::isfinite(number)) return Error(*argument, argumentPath, wants + ", got " + DescribeJsonValue(*argument));
             listener.argument = number;
             return;

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
+#include "engine/assets/Json.h"
 
 namespace engine {
 
@@ -26,21 +26,21 @@ public:
     JsonDocument& operator=(const JsonDocument&) = delete;
 
     const std::string& file() const { return file_; }
-    const nlohmann::json& root() const { return root_; }
+    const Json& root() const { return root_; }
     // The line a value of this document starts on; 0 for values that are not part of it.
-    int LineOf(const nlohmann::json& value) const;
+    int LineOf(const Json& value) const;
 
 private:
     class LineScanner;
 
-    JsonDocument(std::string file, nlohmann::json root) : file_(std::move(file)), root_(std::move(root)) {}
+    JsonDocument(std::string file, Json root) : file_(std::move(file)), root_(std::move(root)) {}
 
     std::string file_;
-    nlohmann::json root_;  // never changed after parsing: the line table is keyed by its nodes
-    std::unordered_map<const nlohmann::json*, int> lines_;
+    Json root_;  // never changed after parsing: the line table is keyed by its nodes
+    std::unordered_map<const Json*, int> lines_;
 };
 
 // "a string", "a number", "a list"... for messages about values of the wrong kind.
-std::string DescribeJsonValue(const nlohmann::json& value);
+std::string DescribeJsonValue(const Json& value);
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #include "engine/assets/LoadReport.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void LoadReport::Add(AssetError error) {
+    ++revision_;
     if (!seen_.insert(error.Format()).second) return;
     errors_.push_back(std::move(error));
 }
@@ -19,7 +22,11 @@ std::vector<std::string> LoadReport::Lines() const {
 }
 
 void LoadReport::Print(std::ostream& out, std::string_view filePrefix) const {
-    for (AssetError error : errors_) {
+    std::vector<AssetError> sorted = errors_;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const AssetError& a, const AssetError& b) {
+        return a.file != b.file ? a.file < b.file : a.line < b.line;
+    });
+    for (AssetError& error : sorted) {
         if (!filePrefix.empty() && !error.file.empty()) error.file = std::string(filePrefix) + error.file;
         out << error.Format() << '\n';
     }

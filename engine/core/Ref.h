@@ -18,7 +18,7 @@ public:
     // True when the field was ever set, even if its target has since been removed.
     bool IsAssigned() const { return handle_.generation != 0; }
 
-    bool operator==(const RefBase& other) const { return GetObject() == other.GetObject(); }
+    bool SameTarget(const RefBase& other) const { return GetObject() == other.GetObject(); }
     // An order by identity, for maps keyed by objects.
     bool operator<(const RefBase& other) const {
         return handle_.slot != other.handle_.slot ? handle_.slot < other.handle_.slot
@@ -54,9 +54,14 @@ public:
     explicit operator bool() const { return GetObject() != nullptr; }
     operator T*() const { return Get(); }
 
-    bool operator==(const Ref& other) const { return GetObject() == other.GetObject(); }
-    bool operator==(const T* other) const { return Get() == other; }
-    bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+    // Hidden friends with exact types, so comparing with a pointer never has two readings.
+    friend bool operator==(const Ref& a, const Ref& b) { return a.GetObject() == b.GetObject(); }
+    template <class P>
+        requires std::is_convertible_v<P*, const T*>
+    friend bool operator==(const Ref& a, P* b) {
+        return a.Get() == static_cast<const T*>(b);
+    }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
 
 private:
     static const Object* AsObject(const T* target) {

@@ -29,6 +29,17 @@ Scene::~Scene() {
     while (!objects_.empty()) objects_.pop_back();
 }
 
+Scene::ActivationScratch& Scene::TakeActivationScratch() {
+    if (activationDepth_ == activationScratch_.size()) activationScratch_.push_back(std::make_unique<ActivationScratch>());
+    ActivationScratch& scratch = *activationScratch_[activationDepth_++];
+    scratch.changed.clear();
+    scratch.wasActive.clear();
+    scratch.stack.clear();
+    return scratch;
+}
+
+void Scene::ReturnActivationScratch() { --activationDepth_; }
+
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& object = *objects_.back();

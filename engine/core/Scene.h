@@ -76,6 +76,15 @@ public:
     // True while a tree is being built, so that components added meanwhile wait for the tree.
     bool IsBuilding() const { return building_ > 0; }
 
+    // Reusable lists for activation changes; hooks may change activation again, so one per depth.
+    struct ActivationScratch {
+        std::vector<ObjectHandle> changed;
+        std::vector<bool> wasActive;
+        std::vector<SceneObject*> stack;
+    };
+    ActivationScratch& TakeActivationScratch();
+    void ReturnActivationScratch();
+
 private:
     friend class SceneObject;
 
@@ -103,6 +112,8 @@ private:
     std::vector<ObjectHandle> pendingObjects_;
     std::vector<ObjectHandle> pendingComponents_;
     std::vector<DelayedDestroy> delayed_;
+    std::vector<std::unique_ptr<ActivationScratch>> activationScratch_;
+    std::size_t activationDepth_ = 0;
 };
 
 }  // namespace engine

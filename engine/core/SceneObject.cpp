@@ -62,9 +62,12 @@ void SceneObject::PropagateActive() {
 
 void SceneObject::OnHierarchyActiveChanged(bool wasActiveInHierarchy) {
     // Flags first for the whole subtree, then the calls, so that hooks see a consistent hierarchy.
-    std::vector<ObjectHandle> changed;
-    std::vector<bool> before;
-    std::vector<SceneObject*> stack{this};
+    // The lists come from the scene and are reused, so pooling objects in and out allocates nothing.
+    Scene::ActivationScratch& scratch = scene_->TakeActivationScratch();
+    auto& changed = scratch.changed;
+    auto& before = scratch.wasActive;
+    auto& stack = scratch.stack;
+    stack.push_back(this);
     while (!stack.empty()) {
         SceneObject* object = stack.back();
         stack.pop_back();
@@ -74,16 +77,18 @@ void SceneObject::OnHierarchyActiveChanged(bool wasActiveInHierarchy) {
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->sceneObject());
     }
     PropagateActive();
-    if (!scene_->IsLive() || scene_->IsBuilding()) return;
-    for (std::size_t i = 0; i < changed.size(); ++i) {
-        auto* object = static_cast<SceneObject*>(HandleTable::Resolve(changed[i]));
-        if (!object || object->activeInHierarchy_ == before[i]) continue;
-        if (object->activeInHierarchy_) {
-            object->Activate();
-        } else {
-            object->Deactivate();
+    if (scene_->IsLive() && !scene_->IsBuilding()) {
+        for (std::size_t i = 0; i < changed.size(); ++i) {
+            auto* object = static_cast<SceneObject*>(HandleTable::Resolve(changed[i]));
+            if (!object || object->activeInHierarchy_ == before[i]) continue;
+            if (object->activeInHierarchy_) {
+                object->Activate();
+            } else {
+                object->Deactivate();
+            }
         }
     }
+    scene_->ReturnActivationScratch();
 }
 
 void SceneObject::Activate() {

@@ -16,7 +16,8 @@ class EnabledRegistry {
 public:
     static void Add(T& item) {
         auto& list = List();
-        if (std::find(list.begin(), list.end(), &item) == list.end()) list.emplace_back(&item);
+        const auto same = [&item](const Ref<T>& entry) { return entry.Get() == &item; };
+        if (std::find_if(list.begin(), list.end(), same) == list.end()) list.emplace_back(&item);
     }
     static void Remove(const T& item) {
         auto& list = List();

@@ -21,8 +21,8 @@ namespace engine {
 // second tap, or a press right after a release) wait for the next frame, so no tap is ever lost.
 class PointerInput final : public WorldSystem {
 public:
-    // The world's pointer, added on first use. Add it while setting the world up (the window, the
-    // simulator and test fixtures do): a system must not be added from inside a frame's system pass.
+    // The world's pointer, added on first use (the window, the simulator and test fixtures add it
+    // while setting the world up).
     static PointerInput& Of(World& world);
     // The world's pointer if it has one.
     static PointerInput* Find(const World& world);

@@ -68,7 +68,7 @@ bool Tween::IsActive() const { return Record() != nullptr; }
 
 bool Tween::IsPlaying() const {
     const TweenRecord* record = Record();
-    return record && !record->paused && record->delayLeft <= 0.0f;
+    return record && !record->paused && record->delayLeft <= 0.0;
 }
 
 }  // namespace engine

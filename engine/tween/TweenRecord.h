@@ -42,8 +42,9 @@ struct TweenRecord {
     Ref<Object> owner;   // the Transform's scene object, so either one names the tween's target
 
     float duration = 0.0f;  // seconds per cycle (a speed until started, when speed based)
-    float delayLeft = 0.0f;
-    float cycleTime = 0.0f;  // seconds into the current cycle
+    // Time is summed in double so that sixty frames of 1/60 s make a whole second.
+    double delayLeft = 0.0;
+    double cycleTime = 0.0;  // seconds into the current cycle
 
     glm::vec4 from{0.0f};
     glm::vec4 to{0.0f};

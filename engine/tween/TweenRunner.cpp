@@ -18,6 +18,9 @@ namespace engine {
 
 namespace {
 
+// Frame times do not add up exactly (60 x 1/60 s); a cycle this close to its end has ended.
+constexpr double TimeTolerance = 1e-6;
+
 glm::vec3 Xyz(const glm::vec4& value) { return glm::vec3(value); }
 
 float AngleDegrees(const glm::quat& a, const glm::quat& b) {
@@ -96,7 +99,7 @@ Tween TweenRunner::Add(TweenRecord&& setup) {
     record.alive = true;
     record.started = false;
     record.completedCycles = 0;
-    record.cycleTime = 0.0f;
+    record.cycleTime = 0.0;
     record.serial = nextSerial_++;
     return Tween(id_, slot, generation);
 }
@@ -112,29 +115,28 @@ const TweenRecord* TweenRunner::Find(const Tween& handle) const {
 }
 
 void TweenRunner::Advance(World&, double deltaTime) {
-    const float seconds = static_cast<float>(deltaTime);
     // Tweens made by callbacks during this pass start with the next frame, whatever slot they take.
     const std::uint64_t limit = nextSerial_;
     for (std::size_t slot = 0; slot < records_.size(); ++slot) {
         const TweenRecord& record = records_[slot];
         if (!record.alive || record.paused || record.serial >= limit) continue;
-        Step(static_cast<std::uint32_t>(slot), seconds);
+        Step(static_cast<std::uint32_t>(slot), deltaTime);
     }
 }
 
-void TweenRunner::Step(std::uint32_t slot, float deltaTime) {
+void TweenRunner::Step(std::uint32_t slot, double deltaTime) {
     TweenRecord& record = records_[slot];
     Object* target = record.target.Get();
     if (!target) {
         Release(slot);
         return;
     }
-    float time = deltaTime;
-    if (record.delayLeft > 0.0f) {
+    double time = deltaTime;
+    if (record.delayLeft > 0.0) {
         record.delayLeft -= time;
-        if (record.delayLeft > 0.0f) return;
-        time = -record.delayLeft;  // the part of the frame after the delay counts
-        record.delayLeft = 0.0f;
+        if (record.delayLeft > TimeTolerance) return;
+        time = std::max(0.0, -record.delayLeft);  // the part of the frame after the delay counts
+        record.delayLeft = 0.0;
     }
     if (!record.started && !Start(record, *target)) {
         Release(slot);
@@ -149,7 +151,7 @@ void TweenRunner::Step(std::uint32_t slot, float deltaTime) {
         }
         return;
     }
-    const float progress = record.duration > 0.0f ? record.cycleTime / record.duration : 1.0f;
+    const float progress = record.duration > 0.0f ? static_cast<float>(record.cycleTime / record.duration) : 1.0f;
     if (!TryApply(record, *target, progress)) Release(slot);
 }
 
@@ -192,17 +194,17 @@ bool TweenRunner::CountCycles(TweenRecord& record) {
     if (record.duration <= 0.0f) {
         // Instant: a finite tween is done at once; an endless one just holds its end.
         if (!endless) record.completedCycles = record.loops - 1;
-        record.cycleTime = 0.0f;
+        record.cycleTime = 0.0;
         return !endless;
     }
-    if (record.cycleTime < record.duration) return false;
-    const auto cycles = static_cast<std::int64_t>(std::floor(record.cycleTime / record.duration));
+    if (record.cycleTime + TimeTolerance < record.duration) return false;
+    const auto cycles = static_cast<std::int64_t>(std::floor((record.cycleTime + TimeTolerance) / record.duration));
     if (!endless && record.completedCycles + cycles >= record.loops) {
         record.completedCycles = record.loops - 1;  // the last cycle decides where it ends
         return true;
     }
     record.completedCycles += cycles;
-    record.cycleTime = std::max(0.0f, record.cycleTime - static_cast<float>(cycles) * record.duration);
+    record.cycleTime = std::max(0.0, record.cycleTime - static_cast<double>(cycles) * record.duration);
     return false;
 }
 

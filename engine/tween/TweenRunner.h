@@ -59,7 +59,7 @@ private:
     const TweenRecord* Find(const Tween& handle) const;
 
     // One frame of one record; may end it and run its callback.
-    void Step(std::uint32_t slot, float deltaTime);
+    void Step(std::uint32_t slot, double deltaTime);
     // Captures the start value and, for speed-based tweens, works out the duration.
     bool Start(TweenRecord& record, Object& target);
     // Brings the cycle count in line with the time; true once the last cycle has ended.

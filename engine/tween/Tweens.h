@@ -98,6 +98,23 @@ public:
         return Launch(target, std::move(setup));
     }
 
+    // A getter and setter pair of the target:
+    //     Tweens::To(renderer, &Renderer::GetColor, &Renderer::SetColor, fadeColour, 1.0f).
+    template <class Owner, class Value, class Argument>
+        requires std::is_base_of_v<Object, Owner> && TweenValue<std::remove_cvref_t<Value>> &&
+                 std::same_as<std::remove_cvref_t<Argument>, std::remove_cvref_t<Value>>
+    static Tween To(std::type_identity_t<Owner>& target, Value (Owner::*getter)() const,
+                    void (Owner::*setter)(Argument), const std::type_identity_t<std::remove_cvref_t<Value>>& endValue,
+                    float duration) {
+        using T = std::remove_cvref_t<Value>;
+        TweenRecord setup = ValueSetup(target, tween_detail::Pack(endValue), duration);
+        setup.getValue = [getter](Object& object) { return tween_detail::Pack(T((static_cast<Owner&>(object).*getter)())); };
+        setup.setValue = [setter](Object& object, const glm::vec4& value) {
+            (static_cast<Owner&>(object).*setter)(tween_detail::Unpack<T>(value));
+        };
+        return Launch(target, std::move(setup));
+    }
+
     // Ends every tween of the target (see above for what counts as the target), without or with
     // completing them. Returns how many ended.
     static int KillAll(const Object& target);

@@ -1,7 +1,12 @@
 #include "game/board/Entity.h"
 
 #include "engine/core/TypeOf.h"
+#include "engine/log/Log.h"
+#include "game/board/EntityMergeController.h"
+#include "game/board/EntityMovementController.h"
 #include "game/board/GridBox.h"
+#include "game/board/InputController.h"
+#include "game/board/MergeData.h"
 #include "game/pool/PoolClasses.h"
 #include "game/pool/PoolCreateController.h"
 
@@ -13,10 +18,40 @@ namespace {
 [[maybe_unused]] const bool pooled = Pool::PoolCreateController::RegisterPoolClass<Entity>(Pool::PoolClasses::Entity);
 }  // namespace
 
+std::string_view Entity::PoolItemType() const { return EngineEnumInfo(type).NameOf(static_cast<int>(type)); }
+
+void Entity::OnEnable() {
+    ++lifeNumber_;
+    InputController* input = inputController.Get();
+    if (!input) {
+        if (!missingInputReported_) {
+            missingInputReported_ = true;
+            engine::Log::Error("The item '" + name() + "' has no inputController; it cannot be picked up", this);
+        }
+        return;
+    }
+    input->onMouseDownDelegate.Add(*this, &Entity::OnDragStarted);
+    input->onMouseUpDelegate.Add(*this, &Entity::OnDragStopped);
+    wiredInput_ = input;
+}
+
+void Entity::OnDisable() {
+    if (InputController* input = wiredInput_.Get()) {
+        input->onMouseDownDelegate.Remove(*this, &Entity::OnDragStarted);
+        input->onMouseUpDelegate.Remove(*this, &Entity::OnDragStopped);
+    }
+    wiredInput_ = nullptr;
+}
+
+void Entity::OnDragStarted() { OnEntitySelected.Invoke(); }
+
+void Entity::OnDragStopped() { OnEntityReleased.Invoke(); }
+
 void Entity::Describe(engine::Fields& fields) {
     fields("type", type)("OnEntitySelected", OnEntitySelected)("OnEntityReleased", OnEntityReleased)(
         "OnEntityMerged", OnEntityMerged)("OnEntityMoved", OnEntityMoved)("OnEntityDestroyed", OnEntityDestroyed)(
-        "mergeable", mergeable)("moveable", moveable);
+        "inputController", inputController)("mergeable", mergeable)("moveable", moveable)(
+        "movementController", movementController)("mergeData", mergeData)("mergeController", mergeController);
 }
 
 }  // namespace game

@@ -8,28 +8,59 @@
 
 namespace game {
 
+class EntityMergeController;
+class EntityMovementController;
 class GridBox;
+class InputController;
+class MergeData;
 
-// An item on the board that the player can pick up, drag, drop and merge.
+// An item on the board that the player can pick up, drag, drop and merge. The item's input
+// controller supplies the press, drag and release; its movement and merge controllers decide what
+// they mean.
 class Entity : public engine::Behaviour {
 public:
     EntityType type = EntityType::Vehicle_1;
 
     engine::BindableEvent<> OnEntitySelected;
     engine::BindableEvent<> OnEntityReleased;
+    // (merged item, product)
     engine::BindableEvent<Entity&, Entity&> OnEntityMerged;
     engine::BindableEvent<GridBox&> OnEntityMoved;
     engine::BindableEvent<Entity&> OnEntityDestroyed;
 
+    engine::Ref<InputController> inputController;
     // The cell the item stands on or, while it is dragged, the cell it came from.
     engine::Ref<GridBox> currentGridBox;
     bool mergeable = false;
     bool moveable = true;
+    engine::Ref<EntityMovementController> movementController;
+    engine::Ref<MergeData> mergeData;
+    engine::Ref<EntityMergeController> mergeController;
 
     bool Mergeable() const { return mergeable; }
     bool Moveable() const { return moveable; }
 
+    // Grows by one each time the item is enabled (a pooled item: each time it is taken out), so that
+    // whoever lists items can tell a new life of a reused item from a second announcement.
+    unsigned LifeNumber() const { return lifeNumber_; }
+
+    // The item type of the pool that holds items of this kind: the name of its `type`.
+    std::string_view PoolItemType() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    virtual void OnDragStarted();
+    virtual void OnDragStopped();
+    // Takes the item out of play; a plain entity has nothing to do.
+    virtual void DestroyEntity() {}
+
     void Describe(engine::Fields& fields) override;
+
+private:
+    // The input the handlers were added to, so that they come off the same one.
+    engine::Ref<InputController> wiredInput_;
+    unsigned lifeNumber_ = 0;
+    bool missingInputReported_ = false;
 };
 
 }  // namespace game

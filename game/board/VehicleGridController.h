@@ -5,6 +5,12 @@
 namespace game {
 
 // The board the vehicles stand on.
-class VehicleGridController : public GridController<VehicleGridController> {};
+class VehicleGridController : public GridController<VehicleGridController> {
+public:
+    // The single instance, typed as the concrete grid.
+    static VehicleGridController* Instance() {
+        return dynamic_cast<VehicleGridController*>(GridController<VehicleGridController>::Instance());
+    }
+};
 
 }  // namespace game

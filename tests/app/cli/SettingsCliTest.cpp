@@ -147,13 +147,5 @@ TEST_F(Cli, ProcessesWritingAtOnceAllLand) {
     EXPECT_EQ(Settings({"list"}).out, expected);
 }
 
-TEST_F(Cli, CommandsNotInThisBuildSaySoAndFail) {
-    for (const char* command : {"validate"}) {
-        const Result result = Run({command});
-        EXPECT_EQ(result.exitCode, 1) << command;
-        EXPECT_EQ(result.err, "crushlane: " + std::string(command) + " is not available in this build yet\n");
-    }
-}
-
 }  // namespace
 }  // namespace cli_test

@@ -20,6 +20,12 @@ class Tinted final : public engine::Component {
 public:
     engine::Color color = engine::Color::White();
     float alpha = 1.0f;
+
+    const glm::vec3& GetTint() const { return tint_; }
+    void SetTint(const glm::vec3& value) { tint_ = value; }
+
+private:
+    glm::vec3 tint_{1.0f};
 };
 
 class TweenTest : public ::testing::Test {
@@ -139,11 +145,11 @@ TEST_F(TweenTest, RestartLoopsJumpBackToTheStart) {
 
 TEST_F(TweenTest, EndlessLoopsNeverCompleteByThemselves) {
     const Tween tween = Tweens::ScaleTo(transform, 1.5f, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnComplete(CountCompletion());
-    Run(10.25);  // 20 whole cycles, then a quarter of the way up again
+    Run(10.2);  // 20 whole cycles, then 0.2 s up again
     EXPECT_TRUE(tween.IsActive());
-    EXPECT_NEAR(transform.localScale().x, 1.25f, 1e-3f);
-    Run(0.5);  // a quarter of the way down
-    EXPECT_NEAR(transform.localScale().x, 1.25f, 1e-3f);
+    EXPECT_NEAR(transform.localScale().x, 1.2f, 1e-3f);
+    Run(0.6);  // 0.3 s into the way down
+    EXPECT_NEAR(transform.localScale().x, 1.2f, 1e-3f);
     EXPECT_EQ(completions, 0);
 }
 
@@ -248,17 +254,19 @@ TEST_F(TweenTest, AJumpRisesByItsPowerAtTheMiddleOfEachHop) {
     for (int frame = 0; frame < 60; ++frame) {
         world.Step(1.0 / 60.0);
         peak = std::max(peak, transform.position().y);
-        if (frame == 29) EXPECT_NEAR(transform.position().x, 2.0f, 1e-3f);
+        if (frame == 29) {
+            EXPECT_NEAR(transform.position().x, 2.0f, 1e-3f);
+        }
     }
     EXPECT_NEAR(peak, 2.0f, 1e-3f);
     EXPECT_EQ(transform.position(), glm::vec3(4, 0, 0));
     EXPECT_EQ(completions, 1);
 
-    Tweens::Jump(transform, {4, 1, 0}, 3.0f, 2, 1.0f).SetEase(Ease::Linear);
-    Run(0.25);  // middle of the first hop; the line itself rises 0.25
-    EXPECT_NEAR(transform.position().y, 3.25f, 1e-3f);
-    Run(0.25);  // between the hops
-    EXPECT_NEAR(transform.position().y, 0.5f, 1e-3f);
+    Tweens::Jump(transform, {4, 0.8f, 0}, 3.0f, 2, 0.8f).SetEase(Ease::Linear);
+    Run(0.2);  // middle of the first hop; the line itself has risen 0.2
+    EXPECT_NEAR(transform.position().y, 3.2f, 1e-3f);
+    Run(0.2);  // between the hops
+    EXPECT_NEAR(transform.position().y, 0.4f, 1e-3f);
 }
 
 TEST_F(TweenTest, RotateTurnsTheShortWayToTheTarget) {
@@ -280,6 +288,19 @@ TEST_F(TweenTest, ValueTweensGoThroughGetterAndSetter) {
     EXPECT_NEAR(tinted.color.a, 0.5f, 1e-3f);
     Run(0.5);
     EXPECT_EQ(tinted.color, (engine::Color{0, 0, 0, 0}));
+}
+
+TEST_F(TweenTest, ValueTweensGoThroughFieldsAndAccessorPairs) {
+    auto& tinted = object.AddComponent<Tinted>();
+    Tweens::To(tinted, &Tinted::alpha, 0.0f, 1.0f).SetEase(Ease::Linear);
+    Tweens::To(tinted, &Tinted::GetTint, &Tinted::SetTint, glm::vec3(0, 0.5f, 0), 1.0f).SetEase(Ease::Linear);
+    Run(0.5);
+    EXPECT_NEAR(tinted.alpha, 0.5f, 1e-3f);
+    EXPECT_NEAR(tinted.GetTint().x, 0.5f, 1e-3f);
+    EXPECT_NEAR(tinted.GetTint().y, 0.75f, 1e-3f);
+    Run(0.5);
+    EXPECT_FLOAT_EQ(tinted.alpha, 0.0f);
+    EXPECT_EQ(tinted.GetTint(), glm::vec3(0, 0.5f, 0));
 }
 
 TEST_F(TweenTest, ACallbackCanChainTheNextTween) {

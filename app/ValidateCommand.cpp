@@ -1,0 +1,104 @@
+#include "app/ValidateCommand.h"
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/AssetValidator.h"
+#include "engine/assets/LoadReport.h"
+#include "engine/assets/SceneWriter.h"
+#include "engine/time/World.h"
+
+namespace crushlane {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+}  // namespace
+
+ValidateCommand::ValidateCommand(CLI::App& app)
+    : command_(app.add_subcommand("validate", "Check the game's assets: every file loads and the data rules hold")) {
+    command_->add_option("DIR", folder_, "Assets folder (default: the game's own, found from here or from the binary)")
+        ->type_name("DIR");
+    command_->add_option("--dump", dumpFile_, "Also write the start scene, as loaded, to FILE")->type_name("FILE");
+}
+
+bool ValidateCommand::Selected() const { return command_->parsed(); }
+
+std::optional<fs::path> ValidateCommand::FindAssetsFolder(const fs::path& start) {
+    std::error_code error;
+    fs::path current = fs::absolute(start, error);
+    if (error) return std::nullopt;
+    while (true) {
+        const fs::path candidate = current / "assets";
+        if (fs::is_regular_file(candidate / engine::ProjectSettings::FileName, error)) return candidate;
+        if (!current.has_parent_path() || current.parent_path() == current) return std::nullopt;
+        current = current.parent_path();
+    }
+}
+
+std::optional<fs::path> ValidateCommand::AssetsFolder() const {
+    if (!folder_.empty()) return fs::path(folder_);
+    if (auto found = FindAssetsFolder(fs::current_path())) return found;
+    // Run from elsewhere, the binary still sits in a build folder inside the source tree.
+    std::error_code error;
+    const fs::path binary = fs::read_symlink("/proc/self/exe", error);
+    if (!error) return FindAssetsFolder(binary.parent_path());
+    return std::nullopt;
+}
+
+int ValidateCommand::Run(std::ostream& out, std::ostream& err) {
+    const std::string prefix = "crushlane: validate: ";
+    const std::optional<fs::path> folder = AssetsFolder();
+    if (!folder) {
+        err << prefix << "no assets folder found (one holding project.json); give it as DIR\n";
+        return kExitUsage;
+    }
+    std::error_code error;
+    if (!fs::is_directory(*folder, error)) {
+        err << prefix << folder->string() << " is not a folder\n";
+        return kExitUsage;
+    }
+
+    engine::World world;
+    engine::LoadReport report;
+    engine::AssetDatabase database(world, *folder);
+    engine::AssetValidator validator(database);
+    validator.Run(report);
+
+    // Lines name files as the folder was given, so that editors can jump to them.
+    std::string filePrefix = folder->generic_string();
+    if (!filePrefix.empty() && filePrefix.back() != '/') filePrefix += '/';
+    report.Print(out, filePrefix);
+
+    int exitCode = report.HasErrors() ? kExitFailed : 0;
+    if (!dumpFile_.empty()) {
+        const std::string& start = database.project().startScene;
+        const auto scene = std::find_if(validator.Scenes().begin(), validator.Scenes().end(),
+                                        [&](const engine::StagedScene& staged) { return staged.path() == start; });
+        if (start.empty() || scene == validator.Scenes().end()) {
+            err << prefix << "--dump: the project has no start scene that loads\n";
+            exitCode = kExitFailed;
+        } else {
+            engine::SceneWriter writer(&database);
+            const std::string text = engine::SceneWriter::ToText(writer.Write(scene->roots(), start));
+            std::ofstream file(dumpFile_, std::ios::binary | std::ios::trunc);
+            file << text;
+            file.flush();
+            if (!file) {
+                err << prefix << "--dump: cannot write " << dumpFile_ << "\n";
+                exitCode = kExitFailed;
+            }
+            for (const std::string& problem : writer.problems()) err << prefix << "--dump: " << problem << "\n";
+        }
+    }
+
+    err << prefix << validator.FilesChecked() << " files checked, " << report.Count()
+        << (report.Count() == 1 ? " problem\n" : " problems\n");
+    return exitCode;
+}
+
+}  // namespace crushlane

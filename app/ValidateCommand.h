@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "app/Command.h"
+
+namespace crushlane {
+
+// `crushlane validate [DIR] [--dump FILE]`: loads every asset under DIR (by default the game's
+// assets folder) and checks the data rules. Prints one line per problem and exits 1, or exits 0
+// when everything is clean. --dump writes the start scene, as loaded, to FILE.
+class ValidateCommand : public Command {
+public:
+    explicit ValidateCommand(CLI::App& app);
+
+    bool Selected() const override;
+    int Run(std::ostream& out, std::ostream& err) override;
+
+    // The first "assets" folder holding a project.json found going up from `start`.
+    static std::optional<std::filesystem::path> FindAssetsFolder(const std::filesystem::path& start);
+
+private:
+    std::optional<std::filesystem::path> AssetsFolder() const;
+
+    CLI::App* command_;
+    std::string folder_;
+    std::string dumpFile_;
+};
+
+}  // namespace crushlane

@@ -1,0 +1,364 @@
+#include "engine/assets/AssetDatabase.h"
+
+#include <algorithm>
+
+#include "engine/assets/AssetPath.h"
+#include "engine/assets/AssetReferences.h"
+#include "engine/assets/FieldReader.h"
+#include "engine/assets/FolderAssetSource.h"
+#include "engine/assets/JsonDocument.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/time/World.h"
+
+namespace engine {
+
+using json = Json;
+
+namespace {
+
+constexpr std::size_t MaxNesting = 64;
+
+std::uint64_t Key(const Object& object) {
+    const ObjectHandle handle = object.Handle();
+    return (std::uint64_t{handle.slot} << 32) | handle.generation;
+}
+
+std::string Quote(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// Scenes list objects; data assets name their type; everything else is a prefab.
+AssetKind KindOf(const json& root) {
+    if (root.contains("asset")) return AssetKind::DataAsset;
+    if (root.contains("objects") || root.contains("scene")) return AssetKind::Scene;
+    return AssetKind::Prefab;
+}
+
+}  // namespace
+
+AssetDatabase::Transaction::Transaction(AssetDatabase& database, LoadReport& report)
+    : database_(database), report_(report), errorsBefore_(report.Revision()), outermost_(database.transaction_ == nullptr) {
+    if (outermost_) database_.transaction_ = this;
+}
+
+AssetDatabase::Transaction::~Transaction() {
+    if (!outermost_) return;
+    database_.Finish(report_.Revision() == errorsBefore_);
+    database_.transaction_ = nullptr;
+}
+
+AssetDatabase::AssetDatabase(World& world, const std::filesystem::path& root)
+    : AssetDatabase(world, std::make_unique<FolderAssetSource>(root)) {}
+
+AssetDatabase::AssetDatabase(World& world, std::unique_ptr<AssetSource> source)
+    : world_(&world), source_(std::move(source)) {}
+
+AssetDatabase::~AssetDatabase() {
+    // Template roots resolve only while their scene exists, so a world that went first is fine.
+    for (auto& [path, entry] : files_) {
+        if (SceneObject* root = entry.prefab.Get()) DestroyTemplate(*root);
+    }
+}
+
+void AssetDatabase::DestroyTemplate(SceneObject& root) {
+    Scene& scene = root.scene();
+    scene.Destroy(root);
+    scene.RemoveDestroyed();
+}
+
+void AssetDatabase::Finish(bool keep) {
+    std::vector<std::string> touched;
+    touched.swap(newFiles_);
+    if (keep) return;
+    for (const std::string& path : touched) {
+        const auto found = files_.find(path);
+        if (found == files_.end()) continue;
+        FileEntry& entry = found->second;
+        if (SceneObject* root = entry.prefab.Get()) DestroyTemplate(*root);
+        entry.prefab = nullptr;
+        entry.dataAsset.reset();
+        // A file with problems stays failed; one that was only part of a failed load may be
+        // loaded again later.
+        if (entry.state != FileState::Failed) files_.erase(found);
+    }
+    std::erase_if(locations_, [](const auto& item) {
+        return HandleTable::Resolve({static_cast<std::uint32_t>(item.first >> 32), static_cast<std::uint32_t>(item.first)}) == nullptr;
+    });
+    std::erase_if(fieldLines_, [](const auto& item) {
+        return HandleTable::Resolve({static_cast<std::uint32_t>(item.first >> 32), static_cast<std::uint32_t>(item.first)}) == nullptr;
+    });
+}
+
+std::optional<std::string> AssetDatabase::Normalize(std::string_view path, LoadReport& report) const {
+    std::string why;
+    std::optional<std::string> normalized = AssetPath::Normalize(path, why);
+    if (!normalized) report.Add({std::string(path), 0, {}, {}, why});
+    return normalized;
+}
+
+bool AssetDatabase::LoadProject(LoadReport& report) {
+    const std::size_t before = report.Revision();
+    std::string error;
+    const std::unique_ptr<JsonDocument> document = ReadDocument(ProjectSettings::FileName, report, error);
+    if (!document) {
+        if (!error.empty()) report.Add({ProjectSettings::FileName, 0, {}, {}, error});
+        return false;
+    }
+    project_ = ProjectSettings::Read(*document, report);
+    project_.ApplyLayers();
+    return report.Revision() == before;
+}
+
+std::unique_ptr<JsonDocument> AssetDatabase::ReadDocument(const std::string& path, LoadReport& report,
+                                                          std::string& error) const {
+    AssetSource::ReadResult read = source_->Read(path);
+    if (!read.text) {
+        error = read.error;
+        return nullptr;
+    }
+    return JsonDocument::Parse(path, *read.text, report);
+}
+
+LoadedAsset AssetDatabase::AsLoaded(const std::string& path, const FileEntry& entry) {
+    return {entry.kind, path, entry.dataAsset.get(), entry.prefab.Get()};
+}
+
+AssetDatabase::Lookup AssetDatabase::FindAny(const std::string& path, LoadReport& report) {
+    const auto found = files_.find(path);
+    if (found == files_.end()) return LoadFile(path, report);
+    const FileEntry& entry = found->second;
+    if (entry.state == FileState::Failed) return {std::nullopt, entry.failure};
+    // A file still loading is found too: files may refer to each other.
+    return {AsLoaded(path, entry), {}};
+}
+
+AssetDatabase::Lookup AssetDatabase::Find(const std::string& path, LoadReport& report) {
+    Lookup found = FindAny(path, report);
+    if (found.asset && found.asset->kind == AssetKind::Scene) {
+        return {std::nullopt, Quote(path) + " is a scene; scenes cannot be referred to"};
+    }
+    return found;
+}
+
+AssetDatabase::Lookup AssetDatabase::FindForInstance(const std::string& path, LoadReport& report) {
+    const auto loading = std::find(loading_.begin(), loading_.end(), path);
+    if (loading != loading_.end()) {
+        // The copy would have to contain itself.
+        std::string cycle;
+        for (auto it = loading; it != loading_.end(); ++it) cycle += *it + " -> ";
+        return {std::nullopt, "cycle of prefab instances: " + cycle + path};
+    }
+    Lookup found = Find(path, report);
+    if (found.asset && found.asset->kind != AssetKind::Prefab) {
+        return {std::nullopt, Quote(path) + " is a data asset, not a prefab"};
+    }
+    return found;
+}
+
+AssetDatabase::Lookup AssetDatabase::LoadFile(const std::string& path, LoadReport& report) {
+    if (loading_.size() >= MaxNesting) {
+        return {std::nullopt, Quote(path) + ": files bring in other files more than " + std::to_string(MaxNesting) + " deep"};
+    }
+    newFiles_.push_back(path);
+    FileEntry& entry = files_[path];
+    const std::string failed = Quote(path) + " failed to load";
+    const std::size_t before = report.Revision();
+
+    std::string error;
+    const std::unique_ptr<JsonDocument> document = ReadDocument(path, report, error);
+    if (!document) {
+        entry.state = FileState::Failed;
+        entry.failure = error.empty() ? failed : error;
+        return {std::nullopt, entry.failure};
+    }
+    const json& root = document->root();
+    if (!root.is_object()) {
+        report.Add({path, document->LineOf(root), {}, {}, "expected an object (a prefab, a data asset or a scene), got " +
+                                                              DescribeJsonValue(root)});
+        entry.state = FileState::Failed;
+        entry.failure = failed;
+        return {std::nullopt, failed};
+    }
+    entry.kind = KindOf(root);
+    if (entry.kind == AssetKind::Scene) {
+        entry.state = FileState::Loaded;
+        return {AsLoaded(path, entry), {}};
+    }
+
+    loading_.push_back(path);
+    if (entry.kind == AssetKind::DataAsset) {
+        LoadDataAssetFile(*document, entry, report);
+    } else {
+        PrefabLoader loader(*this, *document, report);
+        loader.BuildPrefab(AssetPath::Stem(path), [&entry](SceneObject& made) { entry.prefab = made; });
+    }
+    loading_.pop_back();
+
+    if (report.Revision() != before) {
+        entry.state = FileState::Failed;
+        entry.failure = failed;
+        return {std::nullopt, failed};
+    }
+    entry.state = FileState::Loaded;
+    return {AsLoaded(path, entry), {}};
+}
+
+void AssetDatabase::LoadDataAssetFile(const JsonDocument& document, FileEntry& entry, LoadReport& report) {
+    const json& root = document.root();
+    const std::string& path = document.file();
+    auto error = [&](const json& at, const std::string& field, const std::string& message) {
+        report.Add({path, document.LineOf(at), {}, field, message});
+    };
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        if (it.key() != "asset" && it.key() != "name" && it.key() != "fields") {
+            error(it.value(), it.key(), "unknown key (a data asset has: asset, name, fields)");
+        }
+    }
+    const json& typeName = root["asset"];
+    if (!typeName.is_string()) return error(typeName, "asset", "expected the name of a data asset type");
+    const TypeInfo* type = TypeRegistry::Find(typeName.get<std::string>());
+    if (!type || type->category != TypeCategory::DataAsset || !type->create) {
+        return error(typeName, "asset",
+                     type && type->category == TypeCategory::Component
+                         ? Quote(typeName.get<std::string>()) + " is a component type: components belong in prefabs"
+                         : "unknown data asset type " + Quote(typeName.get<std::string>()));
+    }
+    std::unique_ptr<Object> made;
+    try {
+        made = type->create();
+    } catch (const std::exception& failure) {
+        return error(typeName, "asset", std::string("could not be made: ") + failure.what());
+    }
+    auto* asset = dynamic_cast<DataAsset*>(made.get());
+    if (!asset) return error(typeName, "asset", "unknown data asset type " + Quote(typeName.get<std::string>()));
+    made.release();
+    entry.dataAsset.reset(asset);
+    entry.typeName = type->name;
+    asset->assetPath(path);
+    asset->name(AssetPath::Stem(path));
+    Remember(*asset, {path, document.LineOf(root), {}});
+
+    if (const auto name = root.find("name"); name != root.end()) {
+        if (name->is_string()) {
+            asset->name(name->get<std::string>());
+        } else {
+            error(*name, "name", "expected a name, got " + DescribeJsonValue(*name));
+        }
+    }
+    const auto fieldValues = root.find("fields");
+    if (fieldValues == root.end()) return;
+    if (fieldValues->is_object()) {
+        for (auto it = fieldValues->begin(); it != fieldValues->end(); ++it) {
+            RememberField(*asset, it.key(), document.LineOf(it.value()));
+        }
+    }
+    FieldList fields;
+    asset->Describe(fields);
+    AssetReferences references(*this, report);
+    FieldReader reader(document, report, references, {});
+    reader.ReadFields(*fieldValues, fields, type->name);
+}
+
+DataAsset* AssetDatabase::LoadDataAsset(std::string_view path, LoadReport& report) {
+    const std::optional<LoadedAsset> asset = LoadAsset(path, report);
+    if (!asset) return nullptr;
+    if (!asset->dataAsset) {
+        report.Add({asset->path, 0, {}, {}, "expected a data asset, but the file holds a " +
+                                                std::string(asset->kind == AssetKind::Scene ? "scene" : "prefab")});
+        return nullptr;
+    }
+    return asset->dataAsset;
+}
+
+SceneObject* AssetDatabase::LoadPrefab(std::string_view path, LoadReport& report) {
+    const std::optional<LoadedAsset> asset = LoadAsset(path, report);
+    if (!asset) return nullptr;
+    if (!asset->prefab) {
+        report.Add({asset->path, 0, {}, {}, "expected a prefab, but the file holds a " +
+                                                std::string(asset->kind == AssetKind::Scene ? "scene" : "data asset")});
+        return nullptr;
+    }
+    return asset->prefab;
+}
+
+std::optional<LoadedAsset> AssetDatabase::LoadAsset(std::string_view path, LoadReport& report) {
+    const std::optional<std::string> normalized = Normalize(path, report);
+    if (!normalized) return std::nullopt;
+    const std::size_t before = report.Revision();
+    Lookup found;
+    {
+        Transaction transaction(*this, report);
+        found = FindAny(*normalized, report);
+    }
+    if (!found.asset) {
+        // Say why nothing came back, unless the file's own problems already do.
+        if (report.Revision() == before) report.Add({*normalized, 0, {}, {}, found.error});
+        return std::nullopt;
+    }
+    // A load that failed as a whole took this file back out with it.
+    if (report.Revision() != before) return std::nullopt;
+    return found.asset;
+}
+
+void AssetDatabase::ReportWrongType(std::string_view path, LoadReport& report) const {
+    report.Add({std::string(path), 0, {}, {}, "the data asset is not of the type asked for"});
+}
+
+bool AssetDatabase::HasFailed(std::string_view path) const {
+    const auto found = files_.find(path);
+    return found != files_.end() && found->second.state == FileState::Failed;
+}
+
+std::vector<LoadedAsset> AssetDatabase::Loaded() const {
+    std::vector<LoadedAsset> loaded;
+    for (const auto& [path, entry] : files_) {
+        if (entry.state != FileState::Loaded || entry.kind == AssetKind::Scene) continue;
+        loaded.push_back(AsLoaded(path, entry));
+    }
+    return loaded;
+}
+
+std::string AssetDatabase::PathOf(const Object& object) const {
+    if (const auto* asset = dynamic_cast<const DataAsset*>(&object)) return asset->assetPath();
+    for (const auto& [path, entry] : files_) {
+        if (entry.prefab.Get() == &object) return path;
+    }
+    return {};
+}
+
+std::optional<SourceLocation> AssetDatabase::Locate(const Object& object, std::string_view field) const {
+    const auto found = locations_.find(Key(object));
+    if (found == locations_.end()) return std::nullopt;
+    SourceLocation location = found->second;
+    if (!field.empty()) {
+        const auto lines = fieldLines_.find(Key(object));
+        if (lines != fieldLines_.end()) {
+            const auto line = lines->second.find(field);
+            if (line != lines->second.end()) location.line = line->second;
+        }
+    }
+    return location;
+}
+
+const TypeInfo* AssetDatabase::TypeOf(const Object& object) const {
+    if (const auto* component = dynamic_cast<const Component*>(&object)) return &component->GetType();
+    if (const auto* asset = dynamic_cast<const DataAsset*>(&object)) {
+        for (const auto& [path, entry] : files_) {
+            if (entry.dataAsset.get() == asset) return TypeRegistry::Find(entry.typeName);
+        }
+        // Made in code: the most specific registered type it is an instance of.
+        for (const TypeInfo* type : TypeRegistry::All()) {
+            if (type->category == TypeCategory::DataAsset && type->isInstance && type->isInstance(object)) return type;
+        }
+    }
+    return nullptr;
+}
+
+void AssetDatabase::Remember(const Object& object, SourceLocation location) { locations_[Key(object)] = std::move(location); }
+
+void AssetDatabase::RememberField(const Object& object, std::string field, int line) {
+    fieldLines_[Key(object)][std::move(field)] = line;
+}
+
+}  // namespace engine

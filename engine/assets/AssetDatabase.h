@@ -1,0 +1,149 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/assets/LoadReport.h"
+#include "engine/assets/ProjectSettings.h"
+#include "engine/assets/SourceLocation.h"
+#include "engine/core/DataAsset.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class AssetSource;
+class JsonDocument;
+class SceneObject;
+class TypeInfo;
+class World;
+
+enum class AssetKind { DataAsset, Prefab, Scene };
+
+// What one asset file holds once loaded.
+struct LoadedAsset {
+    AssetKind kind = AssetKind::Prefab;
+    std::string path;
+    DataAsset* dataAsset = nullptr;
+    SceneObject* prefab = nullptr;  // the template root, in the world's templates
+};
+
+// The game's loaded data: each file under the assets folder is loaded once and shared. Data assets
+// are owned here; prefabs are template trees in the world's templates scene. Everything this
+// database loaded goes when it goes.
+//
+// A load is all or nothing: when it (or anything it needs) has a problem, every file it brought
+// in is taken out again, so no half-built object is ever left behind. Files that had problems are
+// remembered as failed, so that their problems are reported once and later uses just say so.
+class AssetDatabase {
+public:
+    AssetDatabase(World& world, const std::filesystem::path& root);
+    AssetDatabase(World& world, std::unique_ptr<AssetSource> source);
+    AssetDatabase(const AssetDatabase&) = delete;
+    AssetDatabase& operator=(const AssetDatabase&) = delete;
+    ~AssetDatabase();
+
+    World& world() const { return *world_; }
+    const AssetSource& source() const { return *source_; }
+    const ProjectSettings& project() const { return project_; }
+
+    // Reads project.json: the layer names (put into the engine's layer table), the tags and the
+    // start scene. False when the file is missing or has problems.
+    bool LoadProject(LoadReport& report);
+
+    // Null, with the problems in the report, when the file or something it needs cannot be loaded.
+    DataAsset* LoadDataAsset(std::string_view path, LoadReport& report);
+    template <class T>
+    T* Load(std::string_view path, LoadReport& report) {
+        DataAsset* asset = LoadDataAsset(path, report);
+        auto* typed = dynamic_cast<T*>(asset);
+        if (asset && !typed) ReportWrongType(path, report);
+        return typed;
+    }
+    // The template root of a prefab file.
+    SceneObject* LoadPrefab(std::string_view path, LoadReport& report);
+    // A data asset or prefab, whichever the file holds; a scene file is only recognised (scenes
+    // are loaded by SceneLoader).
+    std::optional<LoadedAsset> LoadAsset(std::string_view path, LoadReport& report);
+
+    // True for a file that was loaded and had problems; they were reported when it was.
+    bool HasFailed(std::string_view path) const;
+    // Every data asset and prefab loaded, by path.
+    std::vector<LoadedAsset> Loaded() const;
+    // The asset path of a data asset or template root loaded here; empty for anything else.
+    std::string PathOf(const Object& object) const;
+    // Where an object or component loaded here was written; the field's own line when known.
+    std::optional<SourceLocation> Locate(const Object& object, std::string_view field = {}) const;
+    // The registered type of a component or of a data asset loaded here.
+    const TypeInfo* TypeOf(const Object& object) const;
+
+private:
+    friend class PrefabLoader;
+    friend class SceneLoader;
+    friend class AssetReferences;
+
+    // Nested loads join the outermost one, which keeps or takes back everything at its end.
+    class Transaction {
+    public:
+        Transaction(AssetDatabase& database, LoadReport& report);
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        ~Transaction();
+
+    private:
+        AssetDatabase& database_;
+        LoadReport& report_;
+        std::size_t errorsBefore_;
+        bool outermost_;
+    };
+
+    enum class FileState { Loading, Loaded, Failed };
+    struct FileEntry {
+        FileState state = FileState::Loading;
+        AssetKind kind = AssetKind::Prefab;
+        std::unique_ptr<DataAsset> dataAsset;
+        Ref<SceneObject> prefab;
+        std::string typeName;  // of the data asset
+        std::string failure;   // what later uses of a failed file are told
+    };
+    struct Lookup {
+        std::optional<LoadedAsset> asset;
+        std::string error;  // for the place that named the file
+    };
+
+    // Loads (or finds) a file by its normalized path: any kind, for a reference (no scenes), for a
+    // prefab instance (prefabs only, and not one of the files being loaded).
+    Lookup FindAny(const std::string& path, LoadReport& report);
+    Lookup Find(const std::string& path, LoadReport& report);
+    Lookup FindForInstance(const std::string& path, LoadReport& report);
+    Lookup LoadFile(const std::string& path, LoadReport& report);
+    void LoadDataAssetFile(const JsonDocument& document, FileEntry& entry, LoadReport& report);
+    std::unique_ptr<JsonDocument> ReadDocument(const std::string& path, LoadReport& report, std::string& error) const;
+    static LoadedAsset AsLoaded(const std::string& path, const FileEntry& entry);
+    // For the public loads: a normalized path, or the problem reported against the text.
+    std::optional<std::string> Normalize(std::string_view path, LoadReport& report) const;
+    void ReportWrongType(std::string_view path, LoadReport& report) const;
+    void Finish(bool keep);
+    void DestroyTemplate(SceneObject& root);
+
+    void Remember(const Object& object, SourceLocation location);
+    void RememberField(const Object& object, std::string field, int line);
+
+    World* world_;
+    std::unique_ptr<AssetSource> source_;
+    ProjectSettings project_;
+    std::map<std::string, FileEntry, std::less<>> files_;
+    std::vector<std::string> loading_;        // files being loaded, outermost first
+    std::vector<std::string> newFiles_;       // files first met in the current load
+    Transaction* transaction_ = nullptr;
+    std::unordered_map<std::uint64_t, SourceLocation> locations_;
+    std::unordered_map<std::uint64_t, std::map<std::string, int, std::less<>>> fieldLines_;
+};
+
+}  // namespace engine

@@ -1,0 +1,407 @@
+#include "engine/assets/PrefabLoader.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/AssetPath.h"
+#include "engine/assets/FieldReader.h"
+#include "engine/assets/JsonDocument.h"
+#include "engine/assets/LoadReport.h"
+#include "engine/assets/ObjectPath.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/time/World.h"
+
+namespace engine {
+
+using json = Json;
+
+namespace {
+
+std::string Quote(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+bool IsOneOf(const std::string& key, std::initializer_list<const char*> keys) {
+    for (const char* known : keys) {
+        if (key == known) return true;
+    }
+    return false;
+}
+
+std::string Join(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+    return text;
+}
+
+constexpr const char* ObjectKeys = "name, tag, layer, active, transform, components, children, prefab, overrides";
+
+}  // namespace
+
+PrefabLoader::PrefabLoader(AssetDatabase& database, const JsonDocument& document, LoadReport& report)
+    : database_(database), document_(document), report_(report), references_(database, report) {}
+
+void PrefabLoader::Error(const json& at, const std::string& objectPath, const std::string& field, std::string message) {
+    report_.Add({document_.file(), document_.LineOf(at), objectPath, field, std::move(message)});
+}
+
+SceneObject* PrefabLoader::BuildPrefab(std::string_view defaultName, const std::function<void(SceneObject&)>& onRoot) {
+    SceneObject* root = BuildEntry(document_.root(), nullptr, {}, defaultName, &onRoot);
+    if (!root) return nullptr;
+    references_.SetRoot(*root);
+    ApplyFields();
+    ApplyOverrides();
+    return root;
+}
+
+std::vector<SceneObject*> PrefabLoader::BuildScene(const json& objects, SceneObject& holder) {
+    std::vector<SceneObject*> roots;
+    if (!objects.is_array()) {
+        Error(objects, {}, "objects", "expected a list of objects, got " + DescribeJsonValue(objects));
+        return roots;
+    }
+    for (const json& entry : objects) {
+        if (SceneObject* root = BuildEntry(entry, &holder.transform(), {}, {}, nullptr)) roots.push_back(root);
+    }
+    references_.SetRoots(roots);
+    ApplyFields();
+    ApplyOverrides();
+    return roots;
+}
+
+SceneObject* PrefabLoader::MakeObject(const json& entry, Transform* parent, const std::string& parentPath,
+                                      std::string_view defaultName, bool& isInstance) {
+    Scene& templates = database_.world().templates();
+    SceneObject* object = nullptr;
+    const auto prefab = entry.find("prefab");
+    if (prefab != entry.end()) {
+        SceneObject* base = nullptr;
+        std::string why;
+        const auto path = prefab->is_string() ? AssetPath::Normalize(prefab->get<std::string>(), why) : std::nullopt;
+        if (!prefab->is_string()) why = "expected the path of a prefab file, got " + DescribeJsonValue(*prefab);
+        if (path) {
+            const AssetDatabase::Lookup found = database_.FindForInstance(*path, report_);
+            if (found.asset) {
+                base = found.asset->prefab;
+            } else {
+                why = found.error;
+            }
+        }
+        if (base) {
+            object = &templates.Instantiate(*base, parent);
+            isInstance = true;
+        } else {
+            Error(*prefab, parentPath, "prefab", why);
+            // A stand-in keeps the rest of the entry checkable.
+            object = &templates.CreateObject(defaultName.empty() ? std::string("Object") : std::string(defaultName), parent);
+        }
+    } else {
+        object = &templates.CreateObject(defaultName.empty() ? std::string("Object") : std::string(defaultName), parent);
+    }
+
+    const auto name = entry.find("name");
+    if (name != entry.end()) {
+        if (!name->is_string() || name->get<std::string>().empty()) {
+            Error(*name, parentPath, "name", "expected a name, got " + DescribeJsonValue(*name));
+        } else if (!ObjectPath::IsUsableName(name->get<std::string>())) {
+            Error(*name, parentPath, "name", "the name " + Quote(name->get<std::string>()) +
+                                                 " must not contain '/' or ':', which references use");
+        } else {
+            object->name(name->get<std::string>());
+        }
+    } else if (defaultName.empty() && prefab == entry.end()) {
+        Error(entry, parentPath, "name", "an object needs a \"name\"");
+    }
+    return object;
+}
+
+SceneObject* PrefabLoader::BuildEntry(const json& entry, Transform* parent, const std::string& parentPath,
+                                      std::string_view defaultName, const std::function<void(SceneObject&)>* onRoot) {
+    if (!entry.is_object()) {
+        Error(entry, parentPath, {}, "expected an object (" + std::string(ObjectKeys) + "), got " + DescribeJsonValue(entry));
+        return nullptr;
+    }
+    bool isInstance = false;
+    SceneObject* object = MakeObject(entry, parent, parentPath, defaultName, isInstance);
+    const std::string objectPath = parentPath.empty() ? object->name() : parentPath + "/" + object->name();
+    const int line = document_.LineOf(entry);
+    if (isInstance) RememberCopy(*object, objectPath, line);
+    database_.Remember(*object, {document_.file(), line, objectPath});
+    if (onRoot) (*onRoot)(*object);
+
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+        const std::string& key = it.key();
+        const json& value = it.value();
+        if (IsOneOf(key, {"tag", "layer", "active"})) {
+            SetProperty(*object, key, value, objectPath, key);
+        } else if (key == "transform") {
+            ReadTransform(value, *object, objectPath);
+        } else if (key == "components") {
+            BuildComponents(value, *object, objectPath);
+        } else if (key == "children") {
+            if (!value.is_array()) {
+                Error(value, objectPath, "children", "expected a list of objects, got " + DescribeJsonValue(value));
+                continue;
+            }
+            for (const json& child : value) BuildEntry(child, &object->transform(), objectPath, {}, nullptr);
+        } else if (key == "overrides") {
+            if (isInstance) {
+                overrides_.push_back({*object, &value, objectPath});
+            } else if (!entry.contains("prefab")) {
+                Error(value, objectPath, "overrides", "overrides change a prefab instance, and this object has no \"prefab\"");
+            }
+        } else if (!IsOneOf(key, {"name", "prefab"})) {
+            Error(value, objectPath, key, "unknown key (an object has: " + std::string(ObjectKeys) + ")");
+        }
+    }
+    return object;
+}
+
+void PrefabLoader::ReadTransform(const json& value, SceneObject& object, const std::string& objectPath) {
+    if (!value.is_object()) {
+        Error(value, objectPath, "transform", "expected {\"position\", \"rotation\", \"scale\"}, got " + DescribeJsonValue(value));
+        return;
+    }
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        const std::string field = "transform." + it.key();
+        if (!IsOneOf(it.key(), {"position", "rotation", "scale"})) {
+            Error(it.value(), objectPath, field, "unknown key (a transform has: position, rotation (Euler degrees), scale)");
+            continue;
+        }
+        SetProperty(object, it.key(), it.value(), objectPath, field);
+    }
+}
+
+bool PrefabLoader::SetProperty(SceneObject& object, std::string_view property, const json& value,
+                               const std::string& objectPath, const std::string& field) {
+    if (property == "name") {
+        if (!value.is_string() || value.get<std::string>().empty() || !ObjectPath::IsUsableName(value.get<std::string>())) {
+            Error(value, objectPath, field, "expected a name without '/' or ':', got " + DescribeJsonValue(value));
+            return false;
+        }
+        object.name(value.get<std::string>());
+        return true;
+    }
+    if (property == "tag") {
+        if (!value.is_string()) {
+            Error(value, objectPath, field, "expected a tag name, got " + DescribeJsonValue(value));
+            return false;
+        }
+        const ProjectSettings& project = database_.project();
+        if (!project.HasTag(value.get<std::string>())) {
+            Error(value, objectPath, field, "unknown tag " + Quote(value.get<std::string>()) + " (the project has: " +
+                                                Join(project.tags) + ")");
+            return false;
+        }
+        object.tag(value.get<std::string>());
+        return true;
+    }
+    if (property == "layer") {
+        int layer = -1;
+        if (value.is_string()) {
+            layer = Layers::IndexOf(value.get<std::string>());
+            if (layer < 0) {
+                Error(value, objectPath, field, "unknown layer " + Quote(value.get<std::string>()));
+                return false;
+            }
+        } else if (const auto number = FieldReader::WholeNumber(value); number && *number >= 0 && *number < Layers::Count) {
+            layer = static_cast<int>(*number);
+        } else {
+            Error(value, objectPath, field, "expected a layer name, got " + DescribeJsonValue(value));
+            return false;
+        }
+        object.layer(layer);
+        return true;
+    }
+    if (property == "active") {
+        if (!value.is_boolean()) {
+            Error(value, objectPath, field, "expected true or false, got " + DescribeJsonValue(value));
+            return false;
+        }
+        object.SetActive(value.get<bool>());
+        return true;
+    }
+    if (property == "position" || property == "scale" || property == "rotation") {
+        const std::size_t before = report_.Revision();
+        FieldReader reader(document_, report_, references_, objectPath);
+        Transform& transform = object.transform();
+        if (property == "rotation") {
+            glm::quat rotation = transform.localRotation();
+            reader.ReadValue(value, {&rotation, &FieldTypeOf<glm::quat>()}, field);
+            transform.localRotation(rotation);
+        } else {
+            glm::vec3 vector = property == "position" ? transform.localPosition() : transform.localScale();
+            reader.ReadValue(value, {&vector, &FieldTypeOf<glm::vec3>()}, field);
+            if (property == "position") {
+                transform.localPosition(vector);
+            } else {
+                transform.localScale(vector);
+            }
+        }
+        return report_.Revision() == before;
+    }
+    Error(value, objectPath, field,
+          "unknown property (an object has: name, tag, layer, active, position, rotation, scale)");
+    return false;
+}
+
+void PrefabLoader::BuildComponents(const json& list, SceneObject& object, const std::string& objectPath) {
+    if (!list.is_array()) {
+        Error(list, objectPath, "components", "expected a list of components, got " + DescribeJsonValue(list));
+        return;
+    }
+    for (const json& entry : list) BuildComponent(entry, object, objectPath);
+}
+
+void PrefabLoader::BuildComponent(const json& entry, SceneObject& object, const std::string& objectPath) {
+    if (!entry.is_object()) {
+        Error(entry, objectPath, "components", "expected {\"component\": \"TypeName\", \"fields\": {...}}, got " +
+                                                   DescribeJsonValue(entry));
+        return;
+    }
+    const auto typeKey = entry.find("component");
+    if (typeKey == entry.end() || !typeKey->is_string()) {
+        Error(entry, objectPath, "component", "a component needs \"component\": the name of its type");
+        return;
+    }
+    const std::string typeName = typeKey->get<std::string>();
+    if (typeName == "Transform") {
+        Error(*typeKey, objectPath, typeName, "every object has its transform: set it with \"transform\" on the object");
+        return;
+    }
+    const TypeInfo* type = TypeRegistry::Find(typeName);
+    if (!type || type->category != TypeCategory::Component) {
+        Error(*typeKey, objectPath, {},
+              type && type->category == TypeCategory::DataAsset
+                  ? Quote(typeName) + " is a data asset type, not a component: give it a file of its own"
+                  : "unknown component type " + Quote(typeName));
+        return;
+    }
+    if (!type->create) {
+        Error(*typeKey, objectPath, typeName, "this type cannot be made from data (it is abstract or has no default constructor)");
+        return;
+    }
+    Component* component = nullptr;
+    try {
+        component = &object.AddComponent(*type);
+    } catch (const std::exception& error) {
+        Error(*typeKey, objectPath, typeName, std::string("could not be made: ") + error.what());
+        return;
+    }
+    database_.Remember(*component, {document_.file(), document_.LineOf(entry), objectPath});
+
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+        const std::string& key = it.key();
+        const json& value = it.value();
+        if (key == "enabled") {
+            auto* behaviour = dynamic_cast<Behaviour*>(component);
+            if (!behaviour) {
+                Error(value, objectPath, typeName + ".enabled", typeName + " has no enabled flag: it is not a behaviour");
+            } else if (!value.is_boolean()) {
+                Error(value, objectPath, typeName + ".enabled", "expected true or false, got " + DescribeJsonValue(value));
+            } else {
+                behaviour->enabled(value.get<bool>());
+            }
+        } else if (key == "fields") {
+            fields_.push_back({*component, &value, objectPath, typeName});
+            if (value.is_object()) {
+                for (auto field = value.begin(); field != value.end(); ++field) {
+                    database_.RememberField(*component, field.key(), document_.LineOf(field.value()));
+                }
+            }
+        } else if (key != "component") {
+            Error(value, objectPath, typeName, "unknown key " + Quote(key) + " (a component has: component, enabled, fields)");
+        }
+    }
+}
+
+void PrefabLoader::ApplyFields() {
+    for (const PendingFields& pending : fields_) {
+        Component* component = pending.component.Get();
+        if (!component) continue;
+        FieldList fields;
+        component->Describe(fields);
+        FieldReader reader(document_, report_, references_, pending.objectPath);
+        reader.ReadFields(*pending.fields, fields, pending.typeName);
+    }
+    fields_.clear();
+}
+
+void PrefabLoader::ApplyOverrides() {
+    // Entries are listed children first, so an outer instance's overrides win over inner ones.
+    for (const PendingOverrides& pending : overrides_) {
+        SceneObject* instance = pending.instance.Get();
+        if (!instance) continue;
+        const json& overrides = *pending.overrides;
+        if (!overrides.is_object()) {
+            Error(overrides, pending.objectPath, "overrides",
+                  "expected an object of \"Path:Component.field\": value, got " + DescribeJsonValue(overrides));
+            continue;
+        }
+        for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+            ApplyOverride(*instance, it.key(), it.value(), pending.objectPath);
+        }
+    }
+    overrides_.clear();
+}
+
+void PrefabLoader::ApplyOverride(SceneObject& instance, const std::string& key, const json& value,
+                                 const std::string& instancePath) {
+    const auto colon = key.find(':');
+    if (colon == std::string::npos) {
+        Error(value, instancePath, key,
+              "an override is written \"Path/To/Object:Component.field\" or \"Path/To/Object:property\" "
+              "(\":Component.field\" for the instance itself)");
+        return;
+    }
+    const std::string objectPart = key.substr(0, colon);
+    const std::string rest = key.substr(colon + 1);
+    std::string why;
+    SceneObject* target = ObjectPath::Find(instance, objectPart, why);
+    if (!target) {
+        Error(value, instancePath, key, "the override names nothing: " + why);
+        return;
+    }
+    const std::string targetPath = objectPart.empty() ? instancePath : instancePath + "/" + objectPart;
+    const auto dot = rest.find('.');
+    if (dot == std::string::npos) {
+        SetProperty(*target, rest, value, targetPath, rest);
+        return;
+    }
+    const std::string componentSpec = rest.substr(0, dot);
+    const std::string fieldPath = rest.substr(dot + 1);
+    Component* component = ObjectPath::FindComponent(*target, componentSpec, why);
+    if (!component) {
+        Error(value, targetPath, rest, "the override names nothing: " + why);
+        return;
+    }
+    FieldList fields;
+    component->Describe(fields);
+    if (fieldPath == "enabled" && !FieldReader::FindEntry(fields, "enabled")) {
+        auto* behaviour = dynamic_cast<Behaviour*>(component);
+        if (!behaviour) {
+            Error(value, targetPath, rest, componentSpec + " has no enabled flag: it is not a behaviour");
+        } else if (!value.is_boolean()) {
+            Error(value, targetPath, rest, "expected true or false, got " + DescribeJsonValue(value));
+        } else {
+            behaviour->enabled(value.get<bool>());
+        }
+        return;
+    }
+    FieldReader reader(document_, report_, references_, targetPath);
+    if (const std::optional<FieldHandle> field = reader.FindField(fields, fieldPath, componentSpec, value)) {
+        reader.ReadValue(value, *field, rest);
+    }
+}
+
+void PrefabLoader::RememberCopy(SceneObject& copy, const std::string& objectPath, int line) {
+    database_.Remember(copy, {document_.file(), line, objectPath});
+    for (const auto& component : copy.components()) database_.Remember(*component, {document_.file(), line, objectPath});
+    for (const Transform* child : copy.transform().children()) {
+        SceneObject& object = child->sceneObject();
+        RememberCopy(object, objectPath + "/" + object.name(), line);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#include "engine/assets/ProjectSettings.h"
+
+#include <algorithm>
+
+#include "engine/assets/AssetPath.h"
+#include "engine/assets/JsonDocument.h"
+#include "engine/assets/LoadReport.h"
+
+namespace engine {
+
+using json = Json;
+
+ProjectSettings ProjectSettings::Read(const JsonDocument& document, LoadReport& report) {
+    ProjectSettings settings;
+    settings.loaded = true;
+    settings.layers[0] = "Default";
+    settings.tags = {"Untagged"};
+    const json& root = document.root();
+    auto error = [&](const json& at, const std::string& field, const std::string& message) {
+        report.Add({document.file(), document.LineOf(at), {}, field, message});
+    };
+    if (!root.is_object()) {
+        error(root, {}, "expected an object with \"layers\", \"tags\" and \"startScene\"");
+        return settings;
+    }
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        if (it.key() != "layers" && it.key() != "tags" && it.key() != "startScene") {
+            error(it.value(), it.key(), "unknown key (the project table has layers, tags, startScene)");
+        }
+    }
+    if (const auto layers = root.find("layers"); layers != root.end()) {
+        if (!layers->is_array() || layers->size() > Layers::Count) {
+            error(*layers, "layers", "expected a list of at most 32 layer names (\"\" for an unused layer)");
+        } else {
+            for (std::size_t i = 0; i < layers->size(); ++i) {
+                const json& name = (*layers)[i];
+                const std::string field = "layers[" + std::to_string(i) + "]";
+                if (!name.is_string()) {
+                    error(name, field, "expected a layer name, got " + DescribeJsonValue(name));
+                    continue;
+                }
+                const std::string text = name.get<std::string>();
+                if (!text.empty() && std::find(settings.layers.begin(), settings.layers.begin() + static_cast<long>(i),
+                                               text) != settings.layers.begin() + static_cast<long>(i)) {
+                    error(name, field, "the layer name '" + text + "' is used twice");
+                    continue;
+                }
+                settings.layers[i] = text;
+            }
+        }
+    }
+    if (const auto tags = root.find("tags"); tags != root.end()) {
+        if (!tags->is_array()) {
+            error(*tags, "tags", "expected a list of tag names");
+        } else {
+            for (std::size_t i = 0; i < tags->size(); ++i) {
+                const json& tag = (*tags)[i];
+                const std::string field = "tags[" + std::to_string(i) + "]";
+                if (!tag.is_string() || tag.get<std::string>().empty()) {
+                    error(tag, field, "expected a tag name, got " + DescribeJsonValue(tag));
+                    continue;
+                }
+                const std::string text = tag.get<std::string>();
+                if (text == "Untagged") continue;  // always there
+                if (std::find(settings.tags.begin(), settings.tags.end(), text) != settings.tags.end()) {
+                    error(tag, field, "the tag '" + text + "' is listed twice");
+                    continue;
+                }
+                settings.tags.push_back(text);
+            }
+        }
+    }
+    if (const auto scene = root.find("startScene"); scene != root.end()) {
+        std::string why;
+        const auto path = scene->is_string() ? AssetPath::Normalize(scene->get<std::string>(), why) : std::nullopt;
+        if (!scene->is_string()) why = "expected the path of a scene file, got " + DescribeJsonValue(*scene);
+        if (path) {
+            settings.startScene = *path;
+        } else {
+            error(*scene, "startScene", why);
+        }
+    }
+    return settings;
+}
+
+bool ProjectSettings::HasTag(std::string_view tag) const {
+    return !loaded || std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+void ProjectSettings::ApplyLayers() const {
+    Layers::Reset();
+    for (int i = 0; i < Layers::Count; ++i) Layers::SetName(i, layers[static_cast<std::size_t>(i)]);
+}
+
+}  // namespace engine

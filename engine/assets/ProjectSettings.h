@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Layers.h"
+
+namespace engine {
+
+class JsonDocument;
+class LoadReport;
+
+// The project table (assets/project.json): the 32 layer names, the tags objects may carry and the
+// scene the game starts with.
+//   { "layers": ["Default", "Entity", ...], "tags": ["Untagged", "Vehicle", ...],
+//     "startScene": "scenes/main.json" }
+struct ProjectSettings {
+    static constexpr const char* FileName = "project.json";
+
+    bool loaded = false;
+    std::array<std::string, Layers::Count> layers;
+    std::vector<std::string> tags;
+    std::string startScene;
+
+    // Reads the table, reporting what is wrong with it; the valid part is kept.
+    static ProjectSettings Read(const JsonDocument& document, LoadReport& report);
+
+    // True for every tag when no table has been loaded, so that code-built tests need none.
+    bool HasTag(std::string_view tag) const;
+    // Puts the layer names into the engine's layer table.
+    void ApplyLayers() const;
+};
+
+}  // namespace engine

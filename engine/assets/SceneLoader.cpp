@@ -1,0 +1,78 @@
+#include "engine/assets/SceneLoader.h"
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/JsonDocument.h"
+#include "engine/assets/PrefabLoader.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/time/World.h"
+
+namespace engine {
+
+using json = Json;
+
+SceneLoader::SceneLoader(AssetDatabase& database) : database_(database) {}
+
+StagedScene SceneLoader::Stage(std::string_view path, LoadReport& report) {
+    const std::optional<std::string> normalized = database_.Normalize(path, report);
+    if (!normalized) return {};
+    AssetDatabase::Transaction transaction(database_, report);
+    const std::size_t before = report.Revision();
+    std::string error;
+    const std::unique_ptr<JsonDocument> document = database_.ReadDocument(*normalized, report, error);
+    if (!document) {
+        if (!error.empty()) report.Add({*normalized, 0, {}, {}, error});
+        return {};
+    }
+    const json& root = document->root();
+    auto problem = [&](const json& at, const std::string& field, const std::string& message) {
+        report.Add({*normalized, document->LineOf(at), {}, field, message});
+    };
+    if (!root.is_object() || !root.contains("objects")) {
+        problem(root, {}, "expected a scene: {\"scene\": \"Name\", \"objects\": [...]}");
+        return {};
+    }
+    std::string name = *normalized;
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        if (it.key() == "scene") {
+            if (it.value().is_string()) {
+                name = it.value().get<std::string>();
+            } else {
+                problem(it.value(), "scene", "expected the scene's name, got " + DescribeJsonValue(it.value()));
+            }
+        } else if (it.key() != "objects") {
+            problem(it.value(), it.key(), "unknown key (a scene has: scene, objects)");
+        }
+    }
+    SceneObject& holder = database_.world().templates().CreateObject("Scene " + name);
+    StagedScene staged(holder, *normalized);
+    PrefabLoader loader(database_, *document, report);
+    loader.BuildScene(root["objects"], holder);
+    if (report.Revision() != before) return {};  // the staged objects go with `staged`
+    return staged;
+}
+
+std::vector<SceneObject*> SceneLoader::Load(std::string_view path, LoadReport& report) {
+    const StagedScene staged = Stage(path, report);
+    if (!staged) return {};
+    World& world = database_.world();
+    Scene& live = world.scene();
+    // One copy of the holder brings every root in at once; the roots are then lifted out of it.
+    SceneObject& copy = live.Instantiate(*staged.holder());
+    const std::vector<Transform*> children = copy.transform().children();
+    std::vector<Ref<SceneObject>> lifted;
+    lifted.reserve(children.size());
+    for (Transform* child : children) lifted.emplace_back(child->sceneObject());
+    std::vector<SceneObject*> roots;
+    for (const Ref<SceneObject>& root : lifted) {
+        SceneObject* object = root.Get();
+        if (!object) continue;
+        object->transform().SetParent(nullptr, false);
+        roots.push_back(object);
+    }
+    live.Destroy(copy);
+    world.MarkSceneLoaded();
+    return roots;
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#include "engine/assets/ValidationContext.h"
+
+#include "engine/assets/LoadReport.h"
+#include "engine/assets/StagedScene.h"
+#include "engine/core/TypeInfo.h"
+
+#include <algorithm>
+
+namespace engine {
+
+ValidationContext::ValidationContext(const AssetDatabase& database, const std::vector<StagedScene>& scenes)
+    : database_(database) {
+    for (const LoadedAsset& asset : database.Loaded()) {
+        if (asset.prefab) trees_.push_back({asset.path, asset.prefab});
+        if (asset.dataAsset) dataAssets_.push_back(asset);
+    }
+    for (const StagedScene& scene : scenes) {
+        for (SceneObject* root : scene.roots()) trees_.push_back({scene.path(), root});
+    }
+}
+
+void ValidationContext::ForEachObject(const std::function<void(Object&)>& visit) const {
+    std::vector<Component*> components;
+    for (const Tree& tree : trees_) tree.root->GetComponentsInChildren(components, /*includeInactive=*/true);
+    for (Component* component : components) visit(*component);
+    for (const LoadedAsset& asset : dataAssets_) visit(*asset.dataAsset);
+}
+
+SourceLocation ValidationContext::Locate(const Object& object, std::string_view field) const {
+    // Lines are known per top-level field: "waves[2].count" is found on the line of "waves".
+    const std::string_view topLevel = field.substr(0, std::min(field.find('.'), field.find('[')));
+    if (std::optional<SourceLocation> location = database_.Locate(object, topLevel)) return *location;
+    if (const auto* asset = dynamic_cast<const DataAsset*>(&object)) return {asset->assetPath(), 0, {}};
+    if (const auto* component = dynamic_cast<const Component*>(&object)) return {{}, 0, component->name()};
+    return {};
+}
+
+void ValidationContext::Report(LoadReport& report, const Object& object, std::string field, std::string message) const {
+    SourceLocation where = Locate(object, field);
+    const TypeInfo* type = database_.TypeOf(object);
+    if (type && !field.empty()) field = type->name + "." + field;
+    report.Add(where, std::move(field), std::move(message));
+}
+
+}  // namespace engine

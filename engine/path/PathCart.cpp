@@ -1,0 +1,34 @@
+#include "engine/path/PathCart.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeOf.h"
+#include "engine/time/World.h"
+
+namespace engine {
+
+ENGINE_REGISTER_TYPE(PathCart);
+
+void PathCart::Describe(Fields& fields) {
+    fields("path", path)("position", position)("speed", speed)("positionUnits", positionUnits);
+}
+
+void PathCart::OnUpdate() {
+    const Path* onPath = path.Get();
+    if (!onPath) return;
+    position += speed * static_cast<float>(world().clock().deltaTime);
+    PlaceOnPath(*onPath);
+}
+
+void PathCart::SetPosition(float newPosition) {
+    position = newPosition;
+    if (const Path* onPath = path.Get()) PlaceOnPath(*onPath);
+}
+
+void PathCart::PlaceOnPath(const Path& onPath) {
+    position = onPath.StandardizePosition(position, positionUnits);
+    transform().SetPositionAndRotation(onPath.EvaluatePosition(position, positionUnits),
+                                       onPath.EvaluateOrientation(position, positionUnits));
+}
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#include "engine/path/RoadExtruder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Fields.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeOf.h"
+#include "engine/log/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/MeshRenderer.h"
+
+namespace engine {
+
+ENGINE_REGISTER_TYPE(RoadExtruder);
+
+namespace {
+constexpr float ShortestRoad = 1e-4f;
+constexpr int LayerCount = 32;
+}  // namespace
+
+void RoadExtruder::Describe(Fields& fields) {
+    fields("path", path)("segmentLength", segmentLength)("segmentWidth", segmentWidth)("segmentHeight", segmentHeight);
+    fields("segmentLayer", segmentLayer)("segmentColor", segmentColor)("segments", segments_);
+}
+
+void RoadExtruder::OnStart() {
+    std::erase_if(segments_, [](const Ref<SceneObject>& segment) { return !segment || segment->IsDestroyed(); });
+    if (segments_.empty()) Regenerate();
+}
+
+bool RoadExtruder::CheckSettings(const Path*& onPath) const {
+    onPath = path.Get();
+    const char* problem = nullptr;
+    if (!onPath) {
+        problem = "RoadExtruder has no path; the road was not built";
+    } else if (!(segmentLength > 0.0f) || !(segmentWidth > 0.0f) || !(segmentHeight > 0.0f)) {
+        problem = "RoadExtruder needs a segment length, width and height above zero; the road was not built";
+    } else if (segmentLayer < 0 || segmentLayer >= LayerCount) {
+        problem = "RoadExtruder's segment layer must be between 0 and 31; the road was not built";
+    } else if (onPath->Length() < ShortestRoad) {
+        problem = "RoadExtruder's path has no length; the road was not built";
+    }
+    if (problem) Log::Error(problem, this);
+    return problem == nullptr;
+}
+
+void RoadExtruder::Regenerate() {
+    const Path* onPath = nullptr;
+    if (!CheckSettings(onPath)) return;
+
+    const float length = onPath->Length();
+    const int count = std::max(1, static_cast<int>(std::lround(length / segmentLength)));
+    const float span = length / static_cast<float>(count);
+    MatchSegmentCount(count);
+    for (int i = 0; i < count; ++i) {
+        PlaceSegment(*segments_[static_cast<std::size_t>(i)], *onPath, span * static_cast<float>(i),
+                     span * static_cast<float>(i + 1));
+    }
+    OnRegenerated.Raise();
+}
+
+void RoadExtruder::MatchSegmentCount(int count) {
+    // Segments removed or destroyed since the last build are replaced.
+    std::erase_if(segments_, [](const Ref<SceneObject>& segment) { return !segment || segment->IsDestroyed(); });
+    while (static_cast<int>(segments_.size()) > count) {
+        sceneObject().scene().Destroy(*segments_.back());
+        segments_.pop_back();
+    }
+    while (static_cast<int>(segments_.size()) < count) segments_.emplace_back(MakeSegment());
+}
+
+SceneObject& RoadExtruder::MakeSegment() {
+    SceneObject& segment =
+        sceneObject().scene().CreateObject("Segment_" + std::to_string(segments_.size()), &transform());
+    segment.AddComponent<MeshRenderer>();
+    segment.AddComponent<BoxCollider>();
+    return segment;
+}
+
+void RoadExtruder::PlaceSegment(SceneObject& segment, const Path& onPath, float startDistance,
+                                float endDistance) const {
+    const glm::vec3 start = onPath.EvaluatePosition(startDistance, PathUnits::Distance);
+    const glm::vec3 end = onPath.EvaluatePosition(endDistance, PathUnits::Distance);
+    const glm::vec3 chord = end - start;
+    const float chordLength = glm::length(chord);
+    const glm::vec3 up(0.0f, 1.0f, 0.0f);
+    // A box faces along its chord; a chord with no horizon (straight up, or none) takes the
+    // path's own orientation.
+    const glm::quat rotation =
+        chordLength > ShortestRoad && glm::length(glm::cross(chord / chordLength, up)) > 1e-4f
+            ? glm::quatLookAtLH(chord / chordLength, up)
+            : onPath.EvaluateOrientation(0.5f * (startDistance + endDistance), PathUnits::Distance);
+
+    Transform& placement = segment.transform();
+    placement.SetPositionAndRotation(0.5f * (start + end) - rotation * up * (0.5f * segmentHeight), rotation);
+    const glm::vec3 worldSize(segmentWidth, segmentHeight, std::max(chordLength, ShortestRoad));
+    const glm::vec3 parentScale = transform().lossyScale();
+    placement.localScale(worldSize / glm::max(glm::abs(parentScale), glm::vec3(1e-6f)));
+    segment.layer(segmentLayer);
+
+    MeshRenderer* renderer = segment.GetComponent<MeshRenderer>();
+    if (!renderer) renderer = &segment.AddComponent<MeshRenderer>();
+    renderer->mesh(PrimitiveMesh::Box);
+    renderer->color(segmentColor);
+    BoxCollider* collider = segment.GetComponent<BoxCollider>();
+    if (!collider) collider = &segment.AddComponent<BoxCollider>();
+    // The unit box, sized by the segment's scale like the drawn box.
+    collider->center(glm::vec3(0.0f));
+    collider->size(glm::vec3(1.0f));
+    collider->isTrigger(false);
+}
+
+}  // namespace engine

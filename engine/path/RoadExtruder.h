@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Color.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/path/Path.h"
+
+namespace engine {
+
+class SceneObject;
+
+// Builds a lane's road along a path as a row of box segments, each a child object with a box
+// MeshRenderer and a solid BoxCollider, so that the road is drawn and ray casts find it. The
+// path's length is cut into equal segments of about segmentLength; each box spans its stretch of
+// the path from chord end to chord end, faces along it, and has its top surface on the path.
+//
+// Fields: path; segmentLength, segmentWidth, segmentHeight (world units); segmentLayer, the layer
+// each built segment is put on; segmentColor; segments, the built objects (kept in copies, so a
+// copied road keeps its own segments instead of building a second row).
+//
+// The road is built before the first frame if it has no segments, and again on each Regenerate();
+// every build raises OnRegenerated once, after the segments are in place.
+class RoadExtruder final : public Behaviour {
+public:
+    Ref<Path> path;
+    float segmentLength = 2.0f;
+    float segmentWidth = 3.0f;
+    float segmentHeight = 0.2f;
+    int segmentLayer = 0;
+    Color segmentColor{0.35f, 0.35f, 0.38f, 1.0f};
+
+    Event<> OnRegenerated;
+
+    void Describe(Fields& fields) override;
+    void OnStart() override;
+
+    // Rebuilds the segments along the path as it now is. Existing segment objects are reused,
+    // extra ones destroyed and missing ones made. Bad settings are logged and change nothing.
+    void Regenerate();
+
+    const std::vector<Ref<SceneObject>>& Segments() const { return segments_; }
+
+private:
+    bool CheckSettings(const Path*& onPath) const;
+    void MatchSegmentCount(int count);
+    SceneObject& MakeSegment();
+    void PlaceSegment(SceneObject& segment, const Path& onPath, float startDistance, float endDistance) const;
+
+    std::vector<Ref<SceneObject>> segments_;
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+// A capsule around the collider's centre: a cylinder with round caps along one local axis
+// (direction 0 = x, 1 = y, 2 = z). height is the full length, caps included; a height below twice
+// the radius gives a sphere.
+class CapsuleCollider : public Collider {
+public:
+    float radius() const { return radius_; }
+    void radius(float value) { radius_ = value; }
+    float height() const { return height_; }
+    void height(float value) { height_ = value; }
+    int direction() const { return direction_; }
+    void direction(int value) { direction_ = value; }
+
+    void Describe(Fields& fields) override;
+
+private:
+    std::unique_ptr<btCollisionShape> MakeShape() const override;
+    glm::vec3 WorldExtents(const glm::vec3& lossyScale) const override;
+    void FitShape(btCollisionShape& shape, const glm::vec3& extents) const override;
+    int ShapeVariant() const override;
+
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    int direction_ = 1;
+    mutable bool directionReported_ = false;  // a bad axis is logged once
+};
+
+}  // namespace engine

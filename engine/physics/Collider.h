@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+class btCollisionShape;
+class btRigidBody;
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody;
+class Transform;
+
+// A shape on a scene object that ray casts hit and that touches other colliders. While enabled on
+// an active object it takes part in the world's physics; disabled, it is taken out entirely.
+//
+// A collider moves with the nearest enabled rigid body on its own object or above it. The first
+// collider on the rigid body's own object gives the body its shape; any other collider of the body
+// follows its own transform. A collider without a rigid body is static: it may still be moved by
+// its transform, and it is seen where it stands at the next physics step or ray cast.
+class Collider : public Behaviour {
+public:
+    ~Collider() override;
+
+    // Offset of the shape from the object's origin, in the object's local space.
+    const glm::vec3& center() const { return center_; }
+    void center(const glm::vec3& value) { center_ = value; }
+    // A trigger reports overlaps (OnTriggerEnter) but pushes nothing.
+    bool isTrigger() const { return isTrigger_; }
+    void isTrigger(bool value) { isTrigger_ = value; }
+
+    // The rigid body this collider moves with, or null.
+    Rigidbody* attachedRigidbody() const;
+
+    void Describe(Fields& fields) override;
+    void OnEnable() final;
+    void OnDisable() final;
+
+protected:
+    Collider();  // out of line: the Bullet members are incomplete here
+
+    // The shape at unit size; made when first needed and again when ShapeVariant changes.
+    virtual std::unique_ptr<btCollisionShape> MakeShape() const = 0;
+    // The shape's size in world units for the object's world scale (half extents, radii...).
+    virtual glm::vec3 WorldExtents(const glm::vec3& lossyScale) const = 0;
+    // Sizes a shape made by MakeShape to extents from WorldExtents, in place.
+    virtual void FitShape(btCollisionShape& shape, const glm::vec3& extents) const = 0;
+    // A change of this value needs a new shape rather than a resize (a capsule's axis).
+    virtual int ShapeVariant() const { return 0; }
+
+private:
+    friend class PhysicsWorld;
+    friend class Rigidbody;
+
+    enum class Motion : std::uint8_t { Static, Kinematic, Dynamic };
+
+    glm::vec3 center_{0.0f};
+    bool isTrigger_ = false;
+
+    // Runtime link to the physics world. None of it is described, so copies start unlinked.
+    PhysicsWorld* physicsWorld_ = nullptr;  // the world this collider is registered with
+    std::unique_ptr<btCollisionShape> shape_;
+    std::unique_ptr<btRigidBody> body_;     // kept across disable and enable
+    Ref<Rigidbody> attached_;
+    int attachedId_ = 0;                    // instance id of attached_, 0 for none
+    Motion motion_ = Motion::Static;
+    bool inSimulation_ = false;
+    bool pulledWhileAwake_ = false;
+    int shapeVariant_ = 0;
+    bool syncedTrigger_ = false;
+    int depth_ = 0;                         // hierarchy depth, so that parents are written first
+    std::size_t index_ = 0;                 // slot in the world's collider list
+    const Transform* syncedParent_ = nullptr;
+    glm::vec3 syncedPosition_{0.0f};
+    glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 syncedScale_{1.0f};
+    glm::vec3 syncedCenter_{0.0f};
+    glm::vec3 fittedExtents_{-1.0f};
+    glm::vec3 preStepVelocity_{0.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,664 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/geometric.hpp>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Ray.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/time/World.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t ReservedColliders = 1024;
+constexpr std::size_t ReservedPairs = 1024;
+const btVector3 Zero(0.0f, 0.0f, 0.0f);
+
+Collider* ColliderOf(const btCollisionObject* object) {
+    return object ? static_cast<Collider*>(object->getUserPointer()) : nullptr;
+}
+
+int DepthOf(const Transform& transform) {
+    int depth = 0;
+    for (const Transform* parent = transform.parent(); parent; parent = parent->parent()) ++depth;
+    return depth;
+}
+
+// A collider whose OnDisable is on its way: it is disabled, its object inactive, or it is being
+// torn down. Rebinding it would only put it into the simulation to take it out again.
+bool IsLeaving(const Collider& collider) {
+    return !collider.enabled() || collider.IsDestroyed() || !collider.sceneObject().activeInHierarchy();
+}
+
+// Drag per second as Bullet's damping: the fraction of velocity lost per second.
+float DampingOf(float drag) { return drag > 0.0f && std::isfinite(drag) ? 1.0f - std::exp(-drag) : 0.0f; }
+
+glm::vec3 Normalised(const glm::vec3& value) {
+    const float length = glm::length(value);
+    return length > 1e-12f ? value / length : glm::vec3(0.0f);
+}
+
+bool LayerAccepts(const btBroadphaseProxy* proxy, LayerMask mask) {
+    const Collider* collider = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return collider && mask.Contains(collider->sceneObject().layer());
+}
+
+// Usable ray length, or false for a ray that can hit nothing.
+bool RayLength(const Ray& ray, float maxDistance, float& length) {
+    if (!(maxDistance > 0.0f) || ray.direction() == glm::vec3(0.0f)) return false;
+    length = std::min(maxDistance, PhysicsWorld::MaximumRayLength);
+    return true;
+}
+
+class MaskedClosestRay final : public btCollisionWorld::ClosestRayResultCallback {
+public:
+    MaskedClosestRay(const btVector3& from, const btVector3& to, LayerMask mask)
+        : ClosestRayResultCallback(from, to), mask_(mask) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return LayerAccepts(proxy, mask_); }
+
+private:
+    LayerMask mask_;
+};
+
+class MaskedAllRays final : public btCollisionWorld::RayResultCallback {
+public:
+    MaskedAllRays(const btVector3& from, const btVector3& to, float length, LayerMask mask, std::vector<RaycastHit>& hits)
+        : from_(from), to_(to), length_(length), mask_(mask), hits_(hits) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return LayerAccepts(proxy, mask_); }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        m_collisionObject = result.m_collisionObject;
+        const btVector3 normal = normalInWorldSpace
+                                     ? result.m_hitNormalLocal
+                                     : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        RaycastHit hit;
+        hit.point = bullet::ToGlm(from_.lerp(to_, result.m_hitFraction));
+        hit.normal = Normalised(bullet::ToGlm(normal));
+        hit.distance = result.m_hitFraction * length_;
+        hit.collider = ColliderOf(result.m_collisionObject);
+        hits_.push_back(hit);
+        return m_closestHitFraction;  // keep the whole length open, so that every hit is seen
+    }
+
+private:
+    btVector3 from_;
+    btVector3 to_;
+    float length_;
+    LayerMask mask_;
+    std::vector<RaycastHit>& hits_;
+};
+
+// Every enabled behaviour on the receiving collider's object, then on its rigid body's object.
+template <class Notify>
+void NotifyReceivers(const Collider& receiver, const Notify& notify) {
+    const auto notifyObject = [&notify](const SceneObject& object) {
+        const auto& components = object.components();
+        // By index: a handler may add components.
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            auto* behaviour = dynamic_cast<Behaviour*>(components[i].get());
+            if (behaviour && behaviour->isActiveAndEnabled() && !behaviour->IsDestroyed()) notify(*behaviour);
+        }
+    };
+    const SceneObject& own = receiver.sceneObject();
+    notifyObject(own);
+    const Rigidbody* body = receiver.attachedRigidbody();
+    if (body && &body->sceneObject() != &own) notifyObject(body->sceneObject());
+}
+
+}  // namespace
+
+// Decides which overlapping proxies become pairs: none between colliders without rigid bodies
+// (they could never report anything), none between the colliders of one body.
+class PhysicsWorld::PairFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+        const auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+        return a && b && ShouldPair(*a, *b);
+    }
+};
+
+bool PhysicsWorld::ShouldPair(const btCollisionObject& a, const btCollisionObject& b) {
+    const Collider* first = ColliderOf(&a);
+    const Collider* second = ColliderOf(&b);
+    if (!first || !second) return false;
+    if (first->attachedId_ == 0 && second->attachedId_ == 0) return false;
+    return first->attachedId_ != second->attachedId_;
+}
+
+PhysicsWorld::PhysicsWorld()
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      pairFilter_(std::make_unique<PairFilter>()),
+      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                          configuration_.get())) {
+    dynamics_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // Contact points then live within Bullet's fixed breaking distance (0.02) for every size of
+    // shape, instead of one scaled with the shapes; that distance is our contact offset.
+    dispatcher_->setDispatcherFlags(dispatcher_->getDispatcherFlags() &
+                                    ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
+    // Static colliders sleep; the ones that move get their bounds updated when they are synced.
+    dynamics_->setForceUpdateAllAabbs(false);
+    dynamics_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
+    colliders_.reserve(ReservedColliders);
+    dynamic_.reserve(ReservedColliders);
+    touching_.reserve(ReservedPairs);
+    current_.reserve(ReservedPairs);
+    starts_.reserve(ReservedPairs);
+    subtreeScratch_.reserve(64);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Colliders normally leave before their world goes; any left are cut loose, not deleted.
+    for (Collider* collider : colliders_) {
+        if (collider->inSimulation_) dynamics_->removeRigidBody(collider->body_.get());
+        collider->inSimulation_ = false;
+        collider->physicsWorld_ = nullptr;
+        collider->attached_ = nullptr;
+        collider->attachedId_ = 0;
+    }
+}
+
+PhysicsWorld& PhysicsWorld::Of(World& world) {
+    if (PhysicsWorld* existing = world.GetSystem<PhysicsWorld>()) return *existing;
+    return world.AddSystem<PhysicsWorld>();
+}
+
+PhysicsWorld* PhysicsWorld::Find(const World& world) { return world.GetSystem<PhysicsWorld>(); }
+
+Rigidbody* PhysicsWorld::FindAttachedRigidbody(const Collider& collider) {
+    for (const Transform* transform = &collider.transform(); transform; transform = transform->parent()) {
+        Rigidbody* body = transform->sceneObject().GetComponent<Rigidbody>();
+        if (body && body->isActiveAndEnabled()) return body;
+    }
+    return nullptr;
+}
+
+glm::vec3 PhysicsWorld::gravity() const { return bullet::ToGlm(dynamics_->getGravity()); }
+
+void PhysicsWorld::gravity(const glm::vec3& value) {
+    dynamics_->setGravity(bullet::ToBullet(value));
+    // Bullet hands gravity to bodies as they are added; the ones already there are told here.
+    for (Collider* collider : dynamic_) {
+        const Rigidbody* body = collider->attached_.Get();
+        if (body && body->useGravity_) collider->body_->setGravity(bullet::ToBullet(value));
+        collider->body_->activate(true);
+    }
+}
+
+// ---- registration ----------------------------------------------------------------------------
+
+void PhysicsWorld::Register(Collider& collider) {
+    if (collider.physicsWorld_) return;
+    collider.physicsWorld_ = this;
+    collider.index_ = colliders_.size();
+    colliders_.push_back(&collider);
+    collider.syncedParent_ = collider.transform().parent();
+    collider.depth_ = DepthOf(collider.transform());
+    EnsureShape(collider);
+    Sync(collider);
+    RefreshBinding(collider);
+    // A collider listed before the current body collider on a body's object takes the body over.
+    const Rigidbody* body = collider.attached_.Get();
+    if (body && &body->sceneObject() == &collider.sceneObject()) RefreshObjectColliders(collider.sceneObject());
+}
+
+void PhysicsWorld::Unregister(Collider& collider, Removal removal) {
+    if (collider.physicsWorld_ != this) return;
+    Rigidbody* body = collider.attached_.Get();
+    const bool carriedBody = body && body->bodyCollider_.Get() == &collider;
+    Unbind(collider);
+
+    Collider* last = colliders_.back();
+    colliders_[collider.index_] = last;
+    last->index_ = collider.index_;
+    colliders_.pop_back();
+    collider.physicsWorld_ = nullptr;
+    ForgetPairsOf(collider.GetInstanceID());
+
+    // Another collider on the body's object takes over its shape. Not while deleting: the
+    // object's other components may already be gone.
+    if (removal == Removal::Disabling && carriedBody && body->isActiveAndEnabled()) {
+        RefreshObjectColliders(body->sceneObject());
+    }
+}
+
+void PhysicsWorld::RefreshSubtree(const SceneObject& root) {
+    subtreeScratch_.clear();
+    root.GetComponentsInChildren<Collider>(subtreeScratch_, true);
+    for (std::size_t i = 0; i < subtreeScratch_.size(); ++i) {
+        Collider& collider = *subtreeScratch_[i];
+        if (collider.physicsWorld_ != this) continue;
+        if (IsLeaving(collider)) {
+            Unregister(collider, Removal::Disabling);
+        } else {
+            RefreshBinding(collider);
+        }
+    }
+}
+
+void PhysicsWorld::RefreshObjectColliders(const SceneObject& object) {
+    const auto& components = object.components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        auto* collider = dynamic_cast<Collider*>(components[i].get());
+        if (collider && collider->physicsWorld_ == this && !IsLeaving(*collider)) RefreshBinding(*collider);
+    }
+}
+
+void PhysicsWorld::RefreshBinding(Collider& collider) {
+    if (collider.physicsWorld_ != this) return;
+    const Binding wanted = DesiredBinding(collider);
+    if (Matches(collider, wanted)) return;
+    Unbind(collider);
+    Bind(collider, wanted);
+}
+
+void PhysicsWorld::ApplyBodySettings(Rigidbody& body) {
+    Collider* collider = body.bodyCollider_.Get();
+    if (collider && collider->physicsWorld_ == this && collider->inSimulation_ && collider->motion_ == Motion::Dynamic) {
+        ApplyMass(*collider, body);
+    }
+}
+
+const Collider* PhysicsWorld::BodyColliderOf(const Rigidbody& body) const {
+    // The first registered collider on the body's own object, in component order.
+    const auto& components = body.sceneObject().components();
+    for (const auto& component : components) {
+        const auto* collider = dynamic_cast<const Collider*>(component.get());
+        if (collider && collider->physicsWorld_ == this && !IsLeaving(*collider)) return collider;
+    }
+    return nullptr;
+}
+
+PhysicsWorld::Binding PhysicsWorld::DesiredBinding(const Collider& collider) const {
+    Rigidbody* body = FindAttachedRigidbody(collider);
+    if (!body) return {};
+    if (&body->sceneObject() == &collider.sceneObject() && BodyColliderOf(*body) == &collider) {
+        return {body, body->isKinematic_ ? Motion::Kinematic : Motion::Dynamic, true};
+    }
+    return {body, Motion::Kinematic, false};
+}
+
+bool PhysicsWorld::Matches(const Collider& collider, const Binding& binding) const {
+    if (!collider.inSimulation_ || collider.attached_.Get() != binding.body || collider.motion_ != binding.motion) return false;
+    const bool carries = binding.body && binding.body->bodyCollider_.Get() == &collider;
+    return carries == binding.carriesBody;
+}
+
+void PhysicsWorld::Bind(Collider& collider, const Binding& binding) {
+    collider.attached_ = binding.body;
+    collider.attachedId_ = binding.body ? binding.body->GetInstanceID() : 0;
+    collider.motion_ = binding.motion;
+    if (binding.carriesBody) binding.body->bodyCollider_ = &collider;
+    ConfigureBody(collider);
+    // Pairs are filtered by PairFilter, so the group and mask only have to let everything through.
+    dynamics_->addRigidBody(collider.body_.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    collider.inSimulation_ = true;
+    if (binding.motion == Motion::Dynamic) InsertDynamic(collider);
+}
+
+void PhysicsWorld::Unbind(Collider& collider) {
+    if (!collider.inSimulation_) return;
+    Rigidbody* body = collider.attached_.Get();
+    btRigidBody& simulated = *collider.body_;
+    if (collider.motion_ == Motion::Dynamic) {
+        EraseDynamic(collider);
+        // The body keeps its motion for when a collider carries it again.
+        if (body) {
+            body->velocity_ = bullet::ToGlm(simulated.getLinearVelocity());
+            body->angularVelocity_ = bullet::ToGlm(simulated.getAngularVelocity());
+        }
+    }
+    if (body && body->bodyCollider_.Get() == &collider) body->bodyCollider_ = nullptr;
+    dynamics_->removeRigidBody(&simulated);
+    collider.inSimulation_ = false;
+    collider.attached_ = nullptr;
+    collider.attachedId_ = 0;
+    collider.motion_ = Motion::Static;
+}
+
+void PhysicsWorld::ConfigureBody(Collider& collider) {
+    btRigidBody& body = *collider.body_;
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (collider.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    collider.syncedTrigger_ = collider.isTrigger_;
+
+    Rigidbody* owner = collider.attached_.Get();
+    if (collider.motion_ == Motion::Dynamic && owner) {
+        ApplyMass(collider, *owner);
+    } else {
+        body.setMassProps(0.0f, Zero);
+        flags |= collider.motion_ == Motion::Kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                                       : btCollisionObject::CF_STATIC_OBJECT;
+        body.setGravity(Zero);
+    }
+    body.setCollisionFlags(flags);
+    body.updateInertiaTensor();
+
+    const btTransform placed = bullet::ToBullet(
+        collider.syncedPosition_ + collider.syncedRotation_ * (collider.syncedCenter_ * collider.syncedScale_),
+        collider.syncedRotation_);
+    body.setWorldTransform(placed);
+    body.setInterpolationWorldTransform(placed);
+    const bool dynamic = collider.motion_ == Motion::Dynamic && owner;
+    body.setLinearVelocity(dynamic ? bullet::ToBullet(owner->velocity_) : Zero);
+    body.setAngularVelocity(dynamic ? bullet::ToBullet(owner->angularVelocity_) : Zero);
+    body.setInterpolationLinearVelocity(body.getLinearVelocity());
+    body.setInterpolationAngularVelocity(body.getAngularVelocity());
+    body.clearForces();
+
+    switch (collider.motion_) {
+        case Motion::Static: body.forceActivationState(ISLAND_SLEEPING); break;
+        case Motion::Kinematic: body.forceActivationState(DISABLE_DEACTIVATION); break;
+        case Motion::Dynamic:
+            body.forceActivationState(ACTIVE_TAG);
+            body.setDeactivationTime(0.0f);
+            break;
+    }
+    collider.pulledWhileAwake_ = false;
+}
+
+void PhysicsWorld::ApplyMass(Collider& collider, Rigidbody& owner) {
+    btRigidBody& body = *collider.body_;
+    const float mass = owner.SimulatedMass();
+    btVector3 inertia(0.0f, 0.0f, 0.0f);
+    collider.shape_->calculateLocalInertia(mass, inertia);
+    body.setMassProps(mass, inertia);
+    body.updateInertiaTensor();
+    body.setDamping(DampingOf(owner.drag_), DampingOf(owner.angularDrag_));
+    // Gravity is stored as a force, so it follows the mass.
+    if (owner.useGravity_) {
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(dynamics_->getGravity());
+    } else {
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(Zero);
+    }
+    body.activate(true);
+}
+
+void PhysicsWorld::ApplyTrigger(Collider& collider) {
+    btRigidBody& body = *collider.body_;
+    int flags = body.getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (collider.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body.setCollisionFlags(flags);
+    collider.syncedTrigger_ = collider.isTrigger_;
+    if (collider.motion_ == Motion::Dynamic) body.activate(true);
+}
+
+void PhysicsWorld::EnsureShape(Collider& collider) {
+    // Shapes and Bullet bodies are made once per collider and kept across disable and enable, so
+    // pooled objects coming back cost no new shapes.
+    if (!collider.shape_ || collider.shapeVariant_ != collider.ShapeVariant()) {
+        collider.shape_ = collider.MakeShape();
+        collider.shapeVariant_ = collider.ShapeVariant();
+        collider.fittedExtents_ = glm::vec3(-1.0f);
+        if (collider.body_) collider.body_->setCollisionShape(collider.shape_.get());
+    }
+    if (!collider.body_) {
+        const btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, collider.shape_.get());
+        collider.body_ = std::make_unique<btRigidBody>(info);
+        collider.body_->setUserPointer(&collider);
+    }
+}
+
+void PhysicsWorld::RebuildShape(Collider& collider) {
+    const bool wasSimulated = collider.inSimulation_;
+    if (wasSimulated) dynamics_->removeRigidBody(collider.body_.get());
+    EnsureShape(collider);
+    const glm::vec3 extents = collider.WorldExtents(collider.syncedScale_);
+    collider.FitShape(*collider.shape_, extents);
+    collider.fittedExtents_ = extents;
+    if (collider.motion_ == Motion::Dynamic) {
+        if (Rigidbody* owner = collider.attached_.Get()) ApplyMass(collider, *owner);
+    }
+    if (wasSimulated) {
+        dynamics_->addRigidBody(collider.body_.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        if (collider.motion_ == Motion::Static) collider.body_->forceActivationState(ISLAND_SLEEPING);
+    }
+}
+
+// ---- transforms ------------------------------------------------------------------------------
+
+void PhysicsWorld::SyncTransforms() {
+    for (std::size_t i = 0; i < colliders_.size(); ++i) Sync(*colliders_[i]);
+}
+
+void PhysicsWorld::Sync(Collider& collider) {
+    const Transform& transform = collider.transform();
+    if (transform.parent() != collider.syncedParent_) Reparented(collider);
+    if (collider.ShapeVariant() != collider.shapeVariant_) RebuildShape(collider);
+
+    const glm::vec3 position = transform.position();
+    const glm::quat rotation = transform.rotation();
+    const glm::vec3 scale = transform.lossyScale();
+    const bool moved = position != collider.syncedPosition_ || rotation != collider.syncedRotation_ ||
+                       scale != collider.syncedScale_ || collider.center_ != collider.syncedCenter_;
+    const glm::vec3 extents = collider.WorldExtents(scale);
+    const bool resized = extents != collider.fittedExtents_;
+    if (resized) {
+        collider.FitShape(*collider.shape_, extents);
+        collider.fittedExtents_ = extents;
+        if (collider.motion_ == Motion::Dynamic) {
+            if (Rigidbody* owner = collider.attached_.Get()) ApplyMass(collider, *owner);
+        }
+    }
+    if (collider.isTrigger_ != collider.syncedTrigger_ && collider.inSimulation_) ApplyTrigger(collider);
+    if (!moved && !resized) return;
+
+    collider.syncedPosition_ = position;
+    collider.syncedRotation_ = rotation;
+    collider.syncedScale_ = scale;
+    collider.syncedCenter_ = collider.center_;
+    btRigidBody& body = *collider.body_;
+    const btTransform placed = bullet::ToBullet(position + rotation * (collider.center_ * scale), rotation);
+    body.setWorldTransform(placed);
+    // A kinematic body keeps its pose of the last step as the start of its motion, from which
+    // Bullet works out the velocity it pushes with.
+    if (collider.motion_ != Motion::Kinematic) body.setInterpolationWorldTransform(placed);
+    if (!collider.inSimulation_) return;
+    if (collider.motion_ == Motion::Dynamic) body.activate(true);  // moved by code: a teleport
+    dynamics_->updateSingleAabb(&body);
+}
+
+void PhysicsWorld::Reparented(Collider& collider) {
+    collider.syncedParent_ = collider.transform().parent();
+    collider.depth_ = DepthOf(collider.transform());
+    if (collider.motion_ == Motion::Dynamic && collider.inSimulation_) {
+        EraseDynamic(collider);
+        InsertDynamic(collider);
+    }
+    // A new parent may bring another rigid body, or take one away.
+    RefreshBinding(collider);
+}
+
+void PhysicsWorld::PullDynamicBodies() {
+    for (Collider* collider : dynamic_) {
+        const btRigidBody& body = *collider->body_;
+        const bool awake = body.isActive();
+        // A body that has just fallen asleep is written once more, then left until it wakes.
+        if (!awake && !collider->pulledWhileAwake_) continue;
+        collider->pulledWhileAwake_ = awake;
+        const btTransform& placed = body.getWorldTransform();
+        const glm::quat rotation = bullet::ToGlm(placed.getRotation());
+        const glm::vec3 origin =
+            bullet::ToGlm(placed.getOrigin()) - rotation * (collider->syncedCenter_ * collider->syncedScale_);
+        Transform& transform = collider->transform();
+        transform.SetPositionAndRotation(origin, rotation);
+        // What the transform reads back, so that the next sync sees no move of its own making.
+        collider->syncedPosition_ = transform.position();
+        collider->syncedRotation_ = transform.rotation();
+    }
+}
+
+void PhysicsWorld::InsertDynamic(Collider& collider) {
+    const auto place = std::upper_bound(dynamic_.begin(), dynamic_.end(), collider.depth_,
+                                        [](int depth, const Collider* other) { return depth < other->depth_; });
+    dynamic_.insert(place, &collider);
+}
+
+void PhysicsWorld::EraseDynamic(const Collider& collider) {
+    const auto found = std::find(dynamic_.begin(), dynamic_.end(), &collider);
+    if (found != dynamic_.end()) dynamic_.erase(found);
+}
+
+// ---- stepping --------------------------------------------------------------------------------
+
+void PhysicsWorld::Simulate(World&, double fixedStep) {
+    SyncTransforms();
+    // Velocities as the bodies meet, for the contacts reported after the step.
+    for (Collider* collider : dynamic_) collider->preStepVelocity_ = bullet::ToGlm(collider->body_->getLinearVelocity());
+    const auto step = static_cast<btScalar>(fixedStep);
+    dynamics_->stepSimulation(step, 0, step);  // exactly one step of the given length
+    PullDynamicBodies();
+}
+
+// ---- contacts --------------------------------------------------------------------------------
+
+void PhysicsWorld::DeliverContacts(World&) {
+    CollectTouchingPairs();
+    // Both lists are sorted by key: the starts are the keys of this step missing from the last.
+    starts_.clear();
+    std::size_t previous = 0;
+    for (const ContactPair& pair : current_) {
+        const std::uint64_t key = pair.Key();
+        while (previous < touching_.size() && touching_[previous].Key() < key) ++previous;
+        if (previous < touching_.size() && touching_[previous].Key() == key) continue;
+        starts_.push_back(pair);
+    }
+    touching_.swap(current_);
+    // Handlers may enable, disable or move colliders; they change touching_, never starts_.
+    for (std::size_t i = 0; i < starts_.size(); ++i) Deliver(starts_[i]);
+}
+
+void PhysicsWorld::CollectTouchingPairs() {
+    current_.clear();
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
+        const int points = manifold->getNumContacts();
+        if (points == 0) continue;
+        const Collider* a = ColliderOf(manifold->getBody0());
+        const Collider* b = ColliderOf(manifold->getBody1());
+        if (!a || !b || a->physicsWorld_ != this || b->physicsWorld_ != this) continue;
+
+        const bool aFirst = a->GetInstanceID() < b->GetInstanceID();
+        const Collider& first = aFirst ? *a : *b;
+        const Collider& second = aFirst ? *b : *a;
+        ContactPair pair;
+        pair.firstId = first.GetInstanceID();
+        pair.secondId = second.GetInstanceID();
+        pair.first = first.Handle();
+        pair.second = second.Handle();
+        for (int p = 0; p < points && pair.pointCount < static_cast<int>(pair.points.size()); ++p) {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            if (point.getDistance() > ContactOffset) continue;
+            // Bullet's normal lies on b and points towards a.
+            const glm::vec3 towardsA = bullet::ToGlm(point.m_normalWorldOnB);
+            ContactPoint& contact = pair.points[static_cast<std::size_t>(pair.pointCount++)];
+            contact.point = (bullet::ToGlm(point.getPositionWorldOnA()) + bullet::ToGlm(point.getPositionWorldOnB())) * 0.5f;
+            contact.normal = aFirst ? towardsA : -towardsA;
+            contact.separation = point.getDistance();
+        }
+        if (pair.pointCount > 0) current_.push_back(pair);
+    }
+    const auto byKey = [](const ContactPair& x, const ContactPair& y) { return x.Key() < y.Key(); };
+    std::sort(current_.begin(), current_.end(), byKey);
+    const auto sameKey = [](const ContactPair& x, const ContactPair& y) { return x.Key() == y.Key(); };
+    current_.erase(std::unique(current_.begin(), current_.end(), sameKey), current_.end());
+}
+
+void PhysicsWorld::ForgetPairsOf(int instanceId) {
+    // A collider that leaves and comes back starts its touches afresh.
+    std::erase_if(touching_, [instanceId](const ContactPair& pair) {
+        return pair.firstId == instanceId || pair.secondId == instanceId;
+    });
+}
+
+glm::vec3 PhysicsWorld::VelocityOf(const Collider& collider) const {
+    switch (collider.motion_) {
+        case Motion::Dynamic: return collider.preStepVelocity_;
+        case Motion::Kinematic: return bullet::ToGlm(collider.body_->getLinearVelocity());
+        case Motion::Static: break;
+    }
+    return glm::vec3(0.0f);
+}
+
+void PhysicsWorld::Deliver(const ContactPair& pair) {
+    auto* first = static_cast<Collider*>(HandleTable::Resolve(pair.first));
+    auto* second = static_cast<Collider*>(HandleTable::Resolve(pair.second));
+    // A collider taken out by an earlier handler of this step takes no further part.
+    const auto takesPart = [this](const Collider* collider) { return collider && collider->physicsWorld_ == this; };
+    if (!takesPart(first) || !takesPart(second)) return;
+    if (first->attachedId_ == 0 && second->attachedId_ == 0) return;
+
+    if (first->isTrigger_ || second->isTrigger_) {
+        NotifyReceivers(*first, [second](Behaviour& behaviour) { behaviour.OnTriggerEnter(*second); });
+        if (takesPart(second) && takesPart(first)) {
+            NotifyReceivers(*second, [first](Behaviour& behaviour) { behaviour.OnTriggerEnter(*first); });
+        }
+        return;
+    }
+
+    const glm::vec3 firstVelocity = VelocityOf(*first);
+    const glm::vec3 secondVelocity = VelocityOf(*second);
+    const std::span<const ContactPoint> towardsFirst(pair.points.data(), static_cast<std::size_t>(pair.pointCount));
+    const Collision seenByFirst(*second, second->attached_.Get(), secondVelocity - firstVelocity, towardsFirst);
+    NotifyReceivers(*first, [&seenByFirst](Behaviour& behaviour) { behaviour.OnCollisionStart(seenByFirst); });
+    if (!takesPart(second) || !takesPart(first)) return;
+
+    std::array<ContactPoint, 4> towardsSecond = pair.points;
+    for (ContactPoint& contact : towardsSecond) contact.normal = -contact.normal;
+    const Collision seenBySecond(*first, first->attached_.Get(), firstVelocity - secondVelocity,
+                                 std::span<const ContactPoint>(towardsSecond.data(), towardsFirst.size()));
+    NotifyReceivers(*second, [&seenBySecond](Behaviour& behaviour) { behaviour.OnCollisionStart(seenBySecond); });
+}
+
+// ---- queries ---------------------------------------------------------------------------------
+
+bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, LayerMask layerMask, RaycastHit& hit) {
+    hit = RaycastHit{};
+    float length = 0.0f;
+    if (!RayLength(ray, maxDistance, length)) return false;
+    SyncTransforms();
+    const btVector3 from = bullet::ToBullet(ray.origin());
+    const btVector3 to = bullet::ToBullet(ray.GetPoint(length));
+    MaskedClosestRay callback(from, to, layerMask);
+    dynamics_->rayTest(from, to, callback);
+    if (!callback.hasHit()) return false;
+    hit.point = bullet::ToGlm(callback.m_hitPointWorld);
+    hit.normal = Normalised(bullet::ToGlm(callback.m_hitNormalWorld));
+    hit.distance = callback.m_closestHitFraction * length;
+    hit.collider = ColliderOf(callback.m_collisionObject);
+    return true;
+}
+
+int PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, LayerMask layerMask, std::vector<RaycastHit>& hits) {
+    hits.clear();
+    float length = 0.0f;
+    if (!RayLength(ray, maxDistance, length)) return 0;
+    SyncTransforms();
+    const btVector3 from = bullet::ToBullet(ray.origin());
+    const btVector3 to = bullet::ToBullet(ray.GetPoint(length));
+    MaskedAllRays callback(from, to, length, layerMask, hits);
+    dynamics_->rayTest(from, to, callback);
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return static_cast<int>(hits.size());
+}
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/LayerMask.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ContactPoint.h"
+#include "engine/time/WorldSystem.h"
+
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btSequentialImpulseConstraintSolver;
+
+namespace engine {
+
+class Ray;
+class Rigidbody;
+class SceneObject;
+class World;
+struct RaycastHit;
+
+// The physics of one world, backed by Bullet. Added to a world the first time a collider or rigid
+// body there is enabled. Each physics step it pushes the transforms of colliders into the
+// simulation (so objects moved by code, tweens or path carts are seen where they are), steps once,
+// writes dynamic bodies back to their transforms, and then reports the contacts that started.
+//
+// Contacts: a pair of colliders touches while they overlap or are within ContactOffset of each
+// other (the distance at which Bullet starts to act on a contact, so that a body that lands is
+// reported in the step that stops it, with the speed it came in at). Each start of a touch is reported once, to every enabled behaviour on each collider's
+// object and on its rigid body's object: OnTriggerEnter when either collider is a trigger,
+// OnCollisionStart otherwise. Only pairs in which at least one side has a rigid body are reported.
+class PhysicsWorld final : public WorldSystem {
+public:
+    static constexpr float ContactOffset = 0.02f;
+    // Ray casts of unlimited length stop here.
+    static constexpr float MaximumRayLength = 1.0e6f;
+
+    PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+    ~PhysicsWorld() override;
+
+    // The world's physics, added on first use.
+    static PhysicsWorld& Of(World& world);
+    static PhysicsWorld* Find(const World& world);
+
+    void Simulate(World& world, double fixedStep) override;
+    void DeliverContacts(World& world) override;
+
+    // The nearest collider on the ray within maxDistance whose object's layer is in the mask;
+    // triggers count. On a miss, hit is reset and false returned.
+    bool Raycast(const Ray& ray, float maxDistance, LayerMask layerMask, RaycastHit& hit);
+    // Every such collider, nearest first, into hits (cleared first). Returns the count.
+    int RaycastAll(const Ray& ray, float maxDistance, LayerMask layerMask, std::vector<RaycastHit>& hits);
+    // Brings the simulation up to date with the transforms. Ray casts and steps do this themselves.
+    void SyncTransforms();
+
+    glm::vec3 gravity() const;
+    void gravity(const glm::vec3& value);
+
+    std::size_t colliderCount() const { return colliders_.size(); }
+    std::size_t touchingPairCount() const { return touching_.size(); }
+
+    // The nearest enabled rigid body on the collider's object or above it.
+    static Rigidbody* FindAttachedRigidbody(const Collider& collider);
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    class PairFilter;
+
+    using Motion = Collider::Motion;
+
+    enum class Removal { Disabling, Deleting };
+
+    struct Binding {
+        Rigidbody* body = nullptr;
+        Motion motion = Motion::Static;
+        bool carriesBody = false;  // the collider that gives the body its shape
+    };
+
+    struct ContactPair {
+        int firstId = 0;  // the lower instance id
+        int secondId = 0;
+        ObjectHandle first;
+        ObjectHandle second;
+        std::array<ContactPoint, 4> points{};  // normals point towards first
+        int pointCount = 0;
+
+        std::uint64_t Key() const {
+            return (std::uint64_t{static_cast<std::uint32_t>(firstId)} << 32) | static_cast<std::uint32_t>(secondId);
+        }
+    };
+
+    // Registration, from the colliders' and bodies' enable and disable.
+    void Register(Collider& collider);
+    void Unregister(Collider& collider, Removal removal);
+    void RefreshSubtree(const SceneObject& root);
+    void RefreshObjectColliders(const SceneObject& object);
+    void RefreshBinding(Collider& collider);
+    void ApplyBodySettings(Rigidbody& body);
+
+    Binding DesiredBinding(const Collider& collider) const;
+    const Collider* BodyColliderOf(const Rigidbody& body) const;
+    bool Matches(const Collider& collider, const Binding& binding) const;
+    void Bind(Collider& collider, const Binding& binding);
+    void Unbind(Collider& collider);
+    void ConfigureBody(Collider& collider);
+    void ApplyMass(Collider& collider, Rigidbody& body);
+    void ApplyTrigger(Collider& collider);
+    void EnsureShape(Collider& collider);
+    void RebuildShape(Collider& collider);
+
+    void Sync(Collider& collider);
+    void Reparented(Collider& collider);
+    void PullDynamicBodies();
+    void InsertDynamic(Collider& collider);
+    void EraseDynamic(const Collider& collider);
+
+    void CollectTouchingPairs();
+    void ForgetPairsOf(int instanceId);
+    void Deliver(const ContactPair& pair);
+    glm::vec3 VelocityOf(const Collider& collider) const;
+
+    static bool ShouldPair(const btCollisionObject& a, const btCollisionObject& b);
+
+    // Declared in construction order; the dynamics world goes first.
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<PairFilter> pairFilter_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+
+    // Registered colliders (enabled, on active objects). Non-owning: a collider leaves before it
+    // is deleted.
+    std::vector<Collider*> colliders_;
+    // The dynamic ones, parents before children, so that writing a parent never moves a child
+    // that has already been written.
+    std::vector<Collider*> dynamic_;
+    // Touching pairs as of the last step, sorted by key; this step's; and the new ones among them.
+    std::vector<ContactPair> touching_;
+    std::vector<ContactPair> current_;
+    std::vector<ContactPair> starts_;
+    std::vector<Collider*> subtreeScratch_;
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#include "engine/ui/Button.h"
+
+#include <exception>
+
+#include "engine/core/Fields.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeOf.h"
+#include "engine/log/Log.h"
+#include "engine/ui/UIElement.h"
+
+namespace engine {
+
+ENGINE_REGISTER_TYPE(Button);
+
+void Button::Describe(Fields& fields) { fields("interactable", interactable_)("onClick", onClick); }
+
+bool Button::Click() {
+    if (!isActiveAndEnabled() || !interactable_) return false;
+    try {
+        onClick.Invoke();
+    } catch (const std::exception& exception) {
+        Log::Exception(exception, this);
+    }
+    return true;
+}
+
+bool Button::CoversScreenPoint(glm::vec2 screenPoint) const {
+    const UIElement* element = GetComponent<UIElement>();
+    if (!element) {
+        if (!reportedNoRect_) {
+            reportedNoRect_ = true;
+            Log::Error("The button on '" + name() + "' has no UIElement, so it cannot be pressed", this);
+        }
+        return false;
+    }
+    return element->ContainsScreenPoint(screenPoint);
+}
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#include "engine/ui/Text.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/TypeOf.h"
+
+namespace engine {
+
+ENGINE_REGISTER_TYPE(Text);
+
+void Text::Describe(Fields& fields) {
+    fields("text", text_)("fontSize", fontSize_)("color", color_)("alignment", alignment_);
+}
+
+}  // namespace engine

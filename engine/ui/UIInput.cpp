@@ -1,0 +1,66 @@
+#include "engine/ui/UIInput.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/scene/PointerInput.h"
+#include "engine/time/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+UIInput& UIInput::Of(World& world) {
+    if (UIInput* existing = world.GetSystem<UIInput>()) return *existing;
+    PointerInput& pointer = PointerInput::Of(world);
+    return world.AddSystem<UIInput>(world, pointer);
+}
+
+UIInput* UIInput::Find(const World& world) { return world.GetSystem<UIInput>(); }
+
+UIInput::UIInput(World& world, PointerInput& pointer) : world_(&world), pointer_(&pointer) { canvases_.reserve(16); }
+
+void UIInput::BeginFrame(World&) {
+    pressLandedOnButton_ = false;
+    if (pointer_->pressedThisFrame()) {
+        Button* pressed = ButtonAt(pointer_->pressPosition());
+        pressLandedOnButton_ = pressed != nullptr;
+        held_ = pressed && pressed->interactable() ? pressed : nullptr;
+    }
+    if (pointer_->releasedThisFrame()) {
+        Button* held = held_.Get();
+        held_ = nullptr;
+        if (held && held->interactable() && ButtonAt(pointer_->releasePosition()) == held) held->Click();
+    }
+}
+
+Button* UIInput::TopmostIn(const Transform& node, glm::vec2 screenPoint, bool isLayerRoot) {
+    const SceneObject& object = node.sceneObject();
+    if (!object.activeInHierarchy()) return nullptr;
+    // A canvas further down is a layer of its own and is searched as such.
+    if (!isLayerRoot && object.GetComponent<Canvas>()) return nullptr;
+    const auto& children = node.children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if (Button* found = TopmostIn(**child, screenPoint, false)) return found;
+    }
+    Button* button = object.GetComponent<Button>();
+    if (button && button->isActiveAndEnabled() && button->CoversScreenPoint(screenPoint)) return button;
+    return nullptr;
+}
+
+Button* UIInput::ButtonAt(glm::vec2 screenPoint) const {
+    Canvas::CollectInDrawOrder(*world_, canvases_);
+    for (auto canvas = canvases_.rbegin(); canvas != canvases_.rend(); ++canvas) {
+        if (Button* found = TopmostIn((*canvas)->transform(), screenPoint, true)) return found;
+    }
+    return nullptr;
+}
+
+Button* UIInput::ButtonUnderPointer() const { return ButtonAt(pointer_->position()); }
+
+bool UIInput::IsPointerOverUI() {
+    const World* world = World::CurrentOrNull();
+    const UIInput* input = world ? Find(*world) : nullptr;
+    return input && (input->pressLandedOnButton_ || input->ButtonUnderPointer() != nullptr);
+}
+
+}  // namespace engine

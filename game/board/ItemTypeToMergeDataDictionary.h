@@ -1,0 +1,17 @@
+#pragma once
+
+#include <map>
+
+#include "engine/core/Ref.h"
+#include "game/board/RefIdentityOrder.h"
+
+namespace game {
+
+class ItemType;
+class MergeData;
+
+// A merge table: for each kind of partner, the data of the product. A top-level item's table is
+// empty.
+using ItemTypeToMergeDataDictionary = std::map<engine::Ref<ItemType>, engine::Ref<MergeData>, RefIdentityOrder>;
+
+}  // namespace game

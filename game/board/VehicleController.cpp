@@ -1,0 +1,71 @@
+#include "game/board/VehicleController.h"
+
+#include <string>
+
+#include "engine/core/TypeOf.h"
+#include "engine/log/Log.h"
+#include "game/board/Entity.h"
+#include "game/board/GridBox.h"
+#include "game/board/VehicleGridController.h"
+#include "game/pool/PoolManager.h"
+#include "game/stats/StatsManager.h"
+
+namespace game {
+
+ENGINE_REGISTER_TYPE(VehicleController);
+
+namespace {
+[[maybe_unused]] const bool methodsRegistered = [] {
+    engine::RegisterMethod<VehicleController>("TryCreate", &VehicleController::TryCreate);
+    return true;
+}();
+}  // namespace
+
+VehicleController::VehicleController() { freeCells_.reserve(1); }
+
+GridBox* VehicleController::SpawnCell() {
+    if (GridBox* fixed = _spawnPosition.Get()) return fixed;
+    auto* board = VehicleGridController::Instance();
+    if (!board) {
+        ReportOnce(NoBoard, "There is no VehicleGridController to place bought vehicles on");
+        return nullptr;
+    }
+    if (!board->TryGetAvailableGrids(freeCells_, 1) || freeCells_.empty()) return nullptr;
+    return freeCells_.front().Get();
+}
+
+bool VehicleController::CreateEntity() {
+    GridBox* cell = SpawnCell();
+    const Slot* cellSlot = cell ? cell->slot.Get() : nullptr;
+    if (!cellSlot || !cellSlot->isAvailable) return false;
+    Pool::PoolManager* pools = Pool::PoolManager::Instance();
+    if (!pools) {
+        ReportOnce(NoPoolManager, "There is no PoolManager to take bought vehicles from");
+        return false;
+    }
+    // A missing pool is reported by the pool manager itself; nothing is bought then.
+    Entity* vehicle = pools->GetObjectItem<Entity>(EngineEnumInfo(vehicleType).NameOf(static_cast<int>(vehicleType)));
+    if (!vehicle) return false;
+    cell->PlaceItemOnSlot(*vehicle);
+    OnEntityCreated.Invoke(*vehicle);
+    if (StatsManager* stats = StatsManager::Instance()) {
+        stats->IncreaseStats(StatType::Purchased_Vehicles);
+    } else {
+        ReportOnce(NoStats, "There is no StatsManager to count the purchase in");
+    }
+    ++entityCount;
+    return true;
+}
+
+void VehicleController::ReportOnce(Problem problem, const std::string& message) {
+    if (reported_ & problem) return;
+    reported_ |= problem;
+    engine::Log::Error(message, this);
+}
+
+void VehicleController::Describe(engine::Fields& fields) {
+    EntityController::Describe(fields);
+    fields("vehicleType", vehicleType)("_spawnPosition", _spawnPosition);
+}
+
+}  // namespace game

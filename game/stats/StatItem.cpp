@@ -1,0 +1,27 @@
+#include "game/stats/StatItem.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/TypeOf.h"
+#include "engine/log/Log.h"
+
+namespace game {
+
+ENGINE_REGISTER_TYPE(StatItem);
+
+void StatItem::Set(std::string_view name) {
+    std::string label(name);
+    std::replace(label.begin(), label.end(), '_', ' ');
+    engine::Text* itemName = _itemName.Get();
+    engine::Text* valueText = _valueText.Get();
+    if (!itemName || !valueText) {
+        engine::Log::Error("The statistics row '" + label + "' is missing its name or value text", this);
+    }
+    if (itemName) itemName->text(std::move(label));
+    if (valueText) valueText->text("0");
+}
+
+void StatItem::Describe(engine::Fields& fields) { fields("_itemName", _itemName)("_valueText", _valueText); }
+
+}  // namespace game

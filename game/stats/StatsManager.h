@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/Fields.h"
+#include "engine/core/Ref.h"
+#include "game/runtime/SingletonBehaviour.h"
+#include "game/stats/StatItems.h"
+#include "game/stats/StatType.h"
+
+namespace game {
+
+class CurrencyContainer;
+
+// The level's statistics: one row per statistic, raised by one call from wherever it happens.
+class StatsManager : public SingletonBehaviour<StatsManager> {
+public:
+    StatItems statItems;
+    // Where the statistics reward is paid.
+    engine::Ref<CurrencyContainer> _currencyContainer;
+
+    // Adds one to the count of the statistic's row; the shown number waits for the screen's count-up.
+    void IncreaseStats(StatType _type);
+
+    // Labels every row, in the map's order.
+    void OnCreate() override;
+    void Describe(engine::Fields& fields) override;
+};
+
+}  // namespace game

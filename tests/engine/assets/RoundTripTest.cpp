@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "AssetFixture.h"
+#include "AssetTestTypes.h"
+#include "engine/assets/FolderAssetSource.h"
+#include "engine/assets/MemoryAssetSource.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/assets/SceneWriter.h"
+
+namespace asset_test {
+namespace {
+
+using engine::Json;
+using engine::SceneObject;
+
+std::unique_ptr<engine::MemoryAssetSource> CopyOf(const std::filesystem::path& folder) {
+    auto copy = std::make_unique<engine::MemoryAssetSource>();
+    const engine::FolderAssetSource disk(folder);
+    for (const std::string& path : disk.ListJsonFiles()) copy->Set(path, *disk.Read(path).text);
+    return copy;
+}
+
+// The first place two written trees differ, or empty. Numbers may differ by rounding only (Euler
+// angles go through a quaternion and back).
+std::string Difference(const Json& a, const Json& b, const std::string& at = "$") {
+    if (a.is_number() && b.is_number()) {
+        return std::abs(a.get<double>() - b.get<double>()) <= 1e-4 ? "" : at + ": " + a.dump() + " vs " + b.dump();
+    }
+    if (a.type() != b.type()) return at + ": " + a.dump() + " vs " + b.dump();
+    if (a.is_array()) {
+        if (a.size() != b.size()) return at + ": " + std::to_string(a.size()) + " vs " + std::to_string(b.size()) + " items";
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (std::string d = Difference(a[i], b[i], at + "[" + std::to_string(i) + "]"); !d.empty()) return d;
+        }
+        return {};
+    }
+    if (a.is_object()) {
+        if (a.size() != b.size()) return at + ": " + a.dump() + " vs " + b.dump();
+        for (auto it = a.begin(); it != a.end(); ++it) {
+            if (!b.contains(it.key())) return at + "." + it.key() + " is missing";
+            if (std::string d = Difference(it.value(), b[it.key()], at + "." + it.key()); !d.empty()) return d;
+        }
+        return {};
+    }
+    return a == b ? "" : at + ": " + a.dump() + " vs " + b.dump();
+}
+
+SceneObject& At(const SceneObject& root, const std::string& path) {
+    engine::Transform* found = root.transform().Find(path);
+    if (!found) throw std::runtime_error("no object at " + path);
+    return found->sceneObject();
+}
+
+class RoundTrip : public AssetFixture {
+protected:
+    // A second world whose assets are the test project plus one written file.
+    struct Reloaded {
+        engine::World world;
+        std::unique_ptr<engine::AssetDatabase> database;
+        engine::LoadReport report;
+    };
+    std::unique_ptr<Reloaded> Reload(const std::string& path, const std::string& text) {
+        auto reloaded = std::make_unique<Reloaded>();
+        auto source = CopyOf(DataFolder("project"));
+        source->Set(path, text);
+        reloaded->database = std::make_unique<engine::AssetDatabase>(reloaded->world, std::move(source));
+        reloaded->database->LoadProject(reloaded->report);
+        return reloaded;
+    }
+};
+
+TEST_F(RoundTrip, ALoadedSceneWrittenBackLoadsAsTheSameTree) {
+    ASSERT_EQ(engine::SceneLoader(*database).Load("scenes/main.json", report).size(), 3u) << Lines(report);
+    engine::SceneWriter writer(database.get());
+    const Json first = writer.Write(world.scene(), "Main");
+    EXPECT_TRUE(writer.problems().empty()) << writer.problems().front();
+    const std::string text = engine::SceneWriter::ToText(first);
+
+    const auto reloaded = Reload("scenes/dump.json", text);
+    const std::vector<SceneObject*> roots = engine::SceneLoader(*reloaded->database).Load("scenes/dump.json", reloaded->report);
+    ASSERT_EQ(roots.size(), 3u) << Lines(reloaded->report) << text;
+    engine::SceneWriter again(reloaded->database.get());
+    const Json second = again.Write(reloaded->world.scene(), "Main");
+    EXPECT_EQ(Difference(first, second), "") << text;
+
+    // The same tree, with its references pointing into the new one and its overrides kept.
+    const SceneObject& level = *roots[1];
+    EXPECT_EQ(roots[0]->GetComponent<AssetProbe>()->target.Get(), At(level, "Wheels/Wheel0").GetComponent<AssetTarget>());
+    EXPECT_EQ(At(level, "Wheels/Wheel0").GetComponent<AssetTarget>()->hits, 10);
+    EXPECT_FALSE(At(level, "Wheels/Wheel1").activeSelf());
+    EXPECT_EQ(At(level, "Wheels").GetComponent<AssetProbe>()->label, "front");
+    EXPECT_EQ(level.GetComponent<AssetProbe>()->prefab.Get(),
+              reloaded->database->LoadPrefab("prefabs/target.json", reloaded->report));
+    EXPECT_FALSE(roots[2]->activeSelf());
+}
+
+TEST_F(RoundTrip, EveryFieldKindSurvivesAnInstanceWrittenAsAPrefab) {
+    SceneObject* everything = database->LoadPrefab("prefabs/everything.json", report);
+    ASSERT_NE(everything, nullptr) << Lines(report);
+    SceneObject& copy = world.scene().Instantiate(*everything);
+    engine::SceneWriter writer(database.get());
+    const Json first = writer.WritePrefab(copy);
+    EXPECT_TRUE(writer.problems().empty()) << writer.problems().front();
+    EXPECT_EQ(first["components"][0]["fields"]["tint"], "#ff800080");
+    EXPECT_EQ(first["components"][0]["fields"]["speed"], 2.5);
+    EXPECT_EQ(first["components"][0]["fields"]["place"], "#Slots/Slot[1]:Transform");
+    EXPECT_EQ(first["components"][0]["fields"]["prefabTarget"], "prefabs/target.json:AssetTarget");
+
+    const std::string text = engine::SceneWriter::ToText(first);
+    const auto reloaded = Reload("prefabs/dump.json", text);
+    SceneObject* loaded = reloaded->database->LoadPrefab("prefabs/dump.json", reloaded->report);
+    ASSERT_NE(loaded, nullptr) << Lines(reloaded->report) << text;
+    engine::SceneWriter again(reloaded->database.get());
+    EXPECT_EQ(Difference(first, again.WritePrefab(*loaded)), "") << text;
+
+    SceneObject& reloadedCopy = reloaded->world.scene().Instantiate(*loaded);
+    reloadedCopy.GetComponent<AssetProbe>()->onHit.Invoke();
+    const auto* button = At(reloadedCopy, "Button").GetComponent<AssetTarget>();
+    EXPECT_EQ(button->hits, 1);
+    EXPECT_EQ(button->lastAmount, 5);
+    EXPECT_EQ(button->lastObject.Get(), &At(reloadedCopy, "Gfx"));
+}
+
+TEST_F(RoundTrip, WhatCannotBeWrittenIsWrittenAsNullAndListed) {
+    SceneObject& inside = world.scene().CreateObject("Inside");
+    SceneObject& outside = world.scene().CreateObject("Outside");
+    auto& probe = inside.AddComponent<AssetProbe>();
+    AssetTable madeInCode;
+    probe.object = outside;
+    probe.table = &madeInCode;
+    engine::SceneWriter writer(database.get());
+    const Json written = writer.Write(std::vector<SceneObject*>{&inside}, "Part");
+    EXPECT_TRUE(written["objects"][0]["components"][0]["fields"]["object"].is_null());
+    EXPECT_TRUE(written["objects"][0]["components"][0]["fields"]["table"].is_null());
+    EXPECT_EQ(writer.problems(),
+              (std::vector<std::string>{
+                  "Inside: AssetProbe.object: refers to the object 'Outside', which is neither written here nor loaded "
+                  "from a file; written as null",
+                  "Inside: AssetProbe.table: refers to a data asset made in code, which is neither written here nor "
+                  "loaded from a file; written as null"}));
+}
+
+}  // namespace
+}  // namespace asset_test
