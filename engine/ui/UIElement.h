@@ -22,7 +22,9 @@ namespace engine {
 //
 // The transform is the truth for the position: tweens and game code move it freely, and
 // anchoredPosition reads it back. The anchored position in data is applied when the element is
-// created, or earlier when its canvas is laid out.
+// created, or earlier when its canvas or an element above it is laid out, so elements on hidden
+// screens have their places too. A copy keeps the original's current anchored position, within
+// the copy's own parent.
 class UIElement final : public Component {
 public:
     const glm::vec2& anchorMin() const { return anchorMin_; }

@@ -7,7 +7,7 @@
 
 namespace {
 
-using ui_test::ElementSpec;
+using ui_test::ElementShape;
 
 void ExpectNear(glm::vec2 actual, glm::vec2 expected, float tolerance = 1e-2f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
@@ -20,19 +20,19 @@ glm::vec2 BottomLeft(const engine::UIElement& element) { return glm::vec2(elemen
 class CanvasLayout : public ui_test::UIWorld {
 protected:
     // 200 x 100, its top-right corner 20 units in from the right and 30 down from the top.
-    static ElementSpec TopRightCorner() {
-        ElementSpec spec;
-        spec.anchorMin = spec.anchorMax = spec.pivot = glm::vec2(1.0f);
-        spec.anchoredPosition = {-20, -30};
-        spec.sizeDelta = {200, 100};
-        return spec;
+    static ElementShape TopRightCorner() {
+        ElementShape shape;
+        shape.anchorMin = shape.anchorMax = shape.pivot = glm::vec2(1.0f);
+        shape.anchoredPosition = {-20, -30};
+        shape.sizeDelta = {200, 100};
+        return shape;
     }
-    static ElementSpec Stretched() {
-        ElementSpec spec;
-        spec.anchorMin = glm::vec2(0.0f);
-        spec.anchorMax = glm::vec2(1.0f);
-        spec.sizeDelta = glm::vec2(0.0f);
-        return spec;
+    static ElementShape Stretched() {
+        ElementShape shape;
+        shape.anchorMin = glm::vec2(0.0f);
+        shape.anchorMax = glm::vec2(1.0f);
+        shape.sizeDelta = glm::vec2(0.0f);
+        return shape;
     }
 };
 
@@ -114,9 +114,9 @@ TEST_F(CanvasLayout, AnElementCanBePutAtAScreenPointAndReadBack) {
 }
 
 TEST_F(CanvasLayout, ResizingAPanelMovesTheElementsAnchoredToIt) {
-    ElementSpec panelSpec;
-    panelSpec.sizeDelta = {400, 400};
-    auto& panel = MakeElement("Panel", panelSpec);
+    ElementShape panelShape;
+    panelShape.sizeDelta = {400, 400};
+    auto& panel = MakeElement("Panel", panelShape);
     auto& close = MakeElement("Close", TopRightCorner(), &panel.transform());
     ExpectNear(TopRight(close), {540 + 200 - 20, 960 + 200 - 30});
     panel.sizeDelta({600, 800});

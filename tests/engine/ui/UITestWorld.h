@@ -21,7 +21,7 @@ struct DefaultScreen {
     ~DefaultScreen() { engine::Screen::SetSize(1080, 1920); }
 };
 
-struct ElementSpec {
+struct ElementShape {
     glm::vec2 anchorMin{0.5f};
     glm::vec2 anchorMax{0.5f};
     glm::vec2 pivot{0.5f};
@@ -40,23 +40,23 @@ protected:
     engine::Canvas& canvas = world.scene().CreateObject("Canvas").AddComponent<engine::Canvas>();
 
     // Built the way loading builds objects: fields first, then creation.
-    engine::UIElement& MakeElement(const std::string& name, const ElementSpec& spec, engine::Transform* parent = nullptr,
+    engine::UIElement& MakeElement(const std::string& name, const ElementShape& shape, engine::Transform* parent = nullptr,
                                    bool active = true) {
         auto& object = world.scene().CreateObject(name, parent ? parent : &canvas.transform());
         object.SetActive(false);
         auto& element = object.AddComponent<engine::UIElement>();
-        SetFields(element, spec);
+        SetFields(element, shape);
         if (active) object.SetActive(true);
         return element;
     }
 
     engine::Button& MakeButton(const std::string& name, glm::vec2 centre, glm::vec2 size = {200, 100},
                                engine::Transform* parent = nullptr) {
-        ElementSpec spec;
-        spec.anchorMin = spec.anchorMax = glm::vec2(0.0f);
-        spec.anchoredPosition = centre;
-        spec.sizeDelta = size;
-        auto& element = MakeElement(name, spec, parent);
+        ElementShape shape;
+        shape.anchorMin = shape.anchorMax = glm::vec2(0.0f);
+        shape.anchoredPosition = centre;
+        shape.sizeDelta = size;
+        auto& element = MakeElement(name, shape, parent);
         return element.sceneObject().AddComponent<engine::Button>();
     }
 
@@ -66,16 +66,16 @@ protected:
         world.Step();
     }
 
-    static void SetFields(engine::UIElement& element, const ElementSpec& spec) {
+    static void SetFields(engine::UIElement& element, const ElementShape& shape) {
         engine::FieldList fields;
         element.Describe(fields);
         for (const auto& entry : fields.entries) {
             auto* value = static_cast<glm::vec2*>(entry.field.value);
-            if (entry.name == "anchorMin") *value = spec.anchorMin;
-            if (entry.name == "anchorMax") *value = spec.anchorMax;
-            if (entry.name == "pivot") *value = spec.pivot;
-            if (entry.name == "anchoredPosition") *value = spec.anchoredPosition;
-            if (entry.name == "sizeDelta") *value = spec.sizeDelta;
+            if (entry.name == "anchorMin") *value = shape.anchorMin;
+            if (entry.name == "anchorMax") *value = shape.anchorMax;
+            if (entry.name == "pivot") *value = shape.pivot;
+            if (entry.name == "anchoredPosition") *value = shape.anchoredPosition;
+            if (entry.name == "sizeDelta") *value = shape.sizeDelta;
         }
     }
 };
