@@ -156,6 +156,44 @@ void BM_RaycastAfterMoves(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastAfterMoves)->Unit(benchmark::kMicrosecond);
 
+// The usual case in a frame: rays cast after the physics step, with nothing moved since. The sync
+// then only compares transforms.
+void BM_RaycastNothingMoved(benchmark::State& state) {
+    Crowd crowd;
+    const engine::Ray down({60.0f, 10.0f, 60.0f}, {0.0f, -1.0f, 0.0f});
+    engine::RaycastHit hit;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine::Physics::Raycast(down, 100.0f, engine::LayerMask::Everything(), hit));
+    }
+}
+BENCHMARK(BM_RaycastNothingMoved)->Unit(benchmark::kMicrosecond);
+
+// A pooled vehicle or zombie going back to its pool and out again: its collider leaves the
+// simulation and comes back.
+void BM_PoolRoundTrip(benchmark::State& state) {
+    Crowd crowd;
+    engine::SceneObject& pooled = crowd.world.scene().CreateObject("pooled");
+    pooled.transform().position({-20.0f, 0.5f, -20.0f});
+    pooled.AddComponent<engine::BoxCollider>();
+    pooled.AddComponent<engine::Rigidbody>().isKinematic(true);
+    for (int i = 0; i < 10; ++i) {
+        pooled.SetActive(false);
+        pooled.SetActive(true);
+    }
+    std::size_t allocations = 0;
+    const std::size_t bulletBefore = bulletAllocations.load();
+    for (auto _ : state) {
+        const std::size_t before = engine_bench::AllocationCount();
+        pooled.SetActive(false);
+        pooled.SetActive(true);
+        allocations += engine_bench::AllocationCount() - before;
+    }
+    const auto trips = static_cast<double>(state.iterations());
+    state.counters["allocs_per_trip"] = static_cast<double>(allocations) / trips;
+    state.counters["bullet_allocs_per_trip"] = static_cast<double>(bulletAllocations.load() - bulletBefore) / trips;
+}
+BENCHMARK(BM_PoolRoundTrip)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

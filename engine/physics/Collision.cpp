@@ -17,6 +17,10 @@ Collision::Collision(const Collider& other, const Rigidbody* otherBody, const gl
     std::copy_n(contacts.begin(), contactCount_, contacts_.begin());
 }
 
+Collider* Collision::collider() const { return collider_.Get(); }
+
+Rigidbody* Collision::rigidbody() const { return rigidbody_.Get(); }
+
 SceneObject* Collision::sceneObject() const {
     const Collider* other = collider_.Get();
     return other ? &other->sceneObject() : nullptr;

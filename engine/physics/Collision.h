@@ -24,9 +24,9 @@ public:
     Collision(const Collider& other, const Rigidbody* otherBody, const glm::vec3& relativeVelocity,
               std::span<const ContactPoint> contacts);
 
-    Collider* collider() const { return collider_.Get(); }
+    Collider* collider() const;
     // The other side's rigid body, or null when it has none.
-    Rigidbody* rigidbody() const { return rigidbody_.Get(); }
+    Rigidbody* rigidbody() const;
     SceneObject* sceneObject() const;
     Transform* transform() const;
 

@@ -209,7 +209,7 @@ void PhysicsWorld::Register(Collider& collider) {
     collider.syncedParent_ = collider.transform().parent();
     collider.depth_ = DepthOf(collider.transform());
     EnsureShape(collider);
-    Sync(collider);
+    Sync(collider, SyncFor::Query);
     RefreshBinding(collider);
     // A collider listed before the current body collider on a body's object takes the body over.
     const Rigidbody* body = collider.attached_.Get();
@@ -435,11 +435,13 @@ void PhysicsWorld::RebuildShape(Collider& collider) {
 
 // ---- transforms ------------------------------------------------------------------------------
 
-void PhysicsWorld::SyncTransforms() {
-    for (std::size_t i = 0; i < colliders_.size(); ++i) Sync(*colliders_[i]);
+void PhysicsWorld::SyncTransforms() { SyncAll(SyncFor::Query); }
+
+void PhysicsWorld::SyncAll(SyncFor purpose) {
+    for (std::size_t i = 0; i < colliders_.size(); ++i) Sync(*colliders_[i], purpose);
 }
 
-void PhysicsWorld::Sync(Collider& collider) {
+void PhysicsWorld::Sync(Collider& collider, SyncFor purpose) {
     const Transform& transform = collider.transform();
     if (transform.parent() != collider.syncedParent_) Reparented(collider);
     if (collider.ShapeVariant() != collider.shapeVariant_) RebuildShape(collider);
@@ -473,7 +475,7 @@ void PhysicsWorld::Sync(Collider& collider) {
     if (collider.motion_ != Motion::Kinematic) body.setInterpolationWorldTransform(placed);
     if (!collider.inSimulation_) return;
     if (collider.motion_ == Motion::Dynamic) body.activate(true);  // moved by code: a teleport
-    dynamics_->updateSingleAabb(&body);
+    if (purpose == SyncFor::Query || collider.motion_ == Motion::Static) dynamics_->updateSingleAabb(&body);
 }
 
 void PhysicsWorld::Reparented(Collider& collider) {
@@ -520,7 +522,7 @@ void PhysicsWorld::EraseDynamic(const Collider& collider) {
 // ---- stepping --------------------------------------------------------------------------------
 
 void PhysicsWorld::Simulate(World&, double fixedStep) {
-    SyncTransforms();
+    SyncAll(SyncFor::Step);
     // Velocities as the bodies meet, for the contacts reported after the step.
     for (Collider* collider : dynamic_) collider->preStepVelocity_ = bullet::ToGlm(collider->body_->getLinearVelocity());
     const auto step = static_cast<btScalar>(fixedStep);

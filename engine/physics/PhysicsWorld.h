@@ -121,7 +121,10 @@ private:
     void EnsureShape(Collider& collider);
     void RebuildShape(Collider& collider);
 
-    void Sync(Collider& collider);
+    // Before a step Bullet refreshes the bounds of awake bodies itself; a query needs them now.
+    enum class SyncFor { Step, Query };
+    void SyncAll(SyncFor purpose);
+    void Sync(Collider& collider, SyncFor purpose);
     void Reparented(Collider& collider);
     void PullDynamicBodies();
     void InsertDynamic(Collider& collider);

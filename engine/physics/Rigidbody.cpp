@@ -9,6 +9,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeOf.h"
 #include "engine/log/Log.h"
 #include "engine/physics/BulletMath.h"
@@ -131,8 +132,12 @@ void Rigidbody::angularVelocity(const glm::vec3& value) {
 }
 
 glm::vec3 Rigidbody::worldCenterOfMass() const {
-    if (const btRigidBody* body = BoundBody()) return bullet::ToGlm(body->getCenterOfMassPosition());
-    return transform().position();
+    // From the transform rather than from Bullet, so that a body placed by code and pushed in the
+    // same frame is pushed from where it now stands.
+    const Collider* collider = bodyCollider_.Get();
+    if (!collider) return transform().position();
+    const Transform& placed = collider->transform();
+    return placed.position() + placed.rotation() * (collider->center() * placed.lossyScale());
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
@@ -180,7 +185,7 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& posi
         return;
     }
     const btVector3 value = bullet::ToBullet(force);
-    const btVector3 arm = bullet::ToBullet(position) - body->getCenterOfMassPosition();
+    const btVector3 arm = bullet::ToBullet(position - worldCenterOfMass());
     switch (mode) {
         case ForceMode::Force: body->applyForce(value, arm); break;
         case ForceMode::Acceleration: body->applyForce(value * SimulatedMass(), arm); break;

@@ -30,11 +30,11 @@ protected:
 TEST_F(PhysicsLifecycle, DestroyingAnObjectWithAColliderDuringPlayTakesItOutSafely) {
     Steps(2);
     ASSERT_EQ(atZone.Count("trigger"), 1);
-    ASSERT_EQ(Physics().colliderCount(), 2u);
+    ASSERT_EQ(physicsWorld().colliderCount(), 2u);
 
     engine::Destroy(ball.sceneObject());
     Steps(1);  // removed at the end of this frame, after its OnDisable
-    EXPECT_EQ(Physics().colliderCount(), 1u);
+    EXPECT_EQ(physicsWorld().colliderCount(), 1u);
     Steps(5);
     engine::RaycastHit hit;
     ASSERT_TRUE(engine::Physics::Raycast(DownAtOrigin, hit));
@@ -50,7 +50,7 @@ TEST_F(PhysicsLifecycle, AHandlerMayDestroyEitherSideOfTheContact) {
     Steps(2);  // the ball and the zone each destroy the other
     second.transform().position({0, 0, 0});
     Steps(3);
-    EXPECT_EQ(Physics().colliderCount(), 1u);  // only the second ball is left
+    EXPECT_EQ(physicsWorld().colliderCount(), 1u);  // only the second ball is left
     EXPECT_TRUE(engine::Physics::Raycast(DownAtOrigin));
 }
 
@@ -71,10 +71,10 @@ TEST_F(PhysicsLifecycle, PooledObjectsComeBackIntoThePhysicsWhenReactivated) {
     for (int round = 0; round < 3; ++round) {
         ball.sceneObject().SetActive(false);
         Steps(1);
-        EXPECT_EQ(Physics().colliderCount(), 1u);
+        EXPECT_EQ(physicsWorld().colliderCount(), 1u);
         ball.sceneObject().SetActive(true);
         Steps(1);
-        EXPECT_EQ(Physics().colliderCount(), 2u);
+        EXPECT_EQ(physicsWorld().colliderCount(), 2u);
     }
     EXPECT_EQ(atZone.Count("trigger"), 4);  // the first touch and each return
 }

@@ -91,7 +91,7 @@ protected:
     }
 
     void Steps(int count) { world.StepFrames(count, engine::Clock::FixedStep); }
-    engine::PhysicsWorld& Physics() { return engine::PhysicsWorld::Of(world); }
+    engine::PhysicsWorld& physicsWorld() { return engine::PhysicsWorld::Of(world); }
 };
 
 }  // namespace physics_test

@@ -58,6 +58,14 @@ TEST_F(Rigidbodies, AContinuousExplosionActsOverTheNextStep) {
     EXPECT_NEAR(body.velocity().x, 400.0f * Step, 1e-3f);  // spent: no second push
 }
 
+TEST_F(Rigidbodies, ABodyPlacedByCodeIsPushedFromWhereItNowStands) {
+    auto& part = FreeBall("part", {-5, 0, 0});
+    Steps(1);
+    part.transform().position({5, 0, 0});  // as a severed part is placed, then blown away
+    part.AddExplosionForce(10.0f, {0, 0, 0}, 10.0f, 0.0f, ForceMode::VelocityChange);
+    EXPECT_NEAR(part.velocity().x, 5.0f, 1e-4f);
+}
+
 TEST_F(Rigidbodies, TheUpwardsModifierLowersTheCentreForTheDirectionOnly) {
     auto& level = FreeBall("level", {4, 0, 0});
     auto& atCentre = FreeBall("atCentre", {0, 0, 0});
