@@ -55,27 +55,37 @@ AssetDatabase::AssetDatabase(World& world, std::unique_ptr<AssetSource> source)
     : world_(&world), source_(std::move(source)) {}
 
 AssetDatabase::~AssetDatabase() {
-    // Template roots resolve only while their scene exists, so a world that went first is fine.
-    for (auto& [path, entry] : files_) {
-        if (SceneObject* root = entry.prefab.Get()) DestroyTemplate(*root);
-    }
+    std::vector<Ref<SceneObject>> roots;
+    for (auto& [path, entry] : files_) roots.push_back(entry.prefab);
+    DestroyTemplates(roots);
 }
 
-void AssetDatabase::DestroyTemplate(SceneObject& root) {
-    Scene& scene = root.scene();
-    scene.Destroy(root);
-    scene.RemoveDestroyed();
+void AssetDatabase::DestroyTemplates(const std::vector<Ref<SceneObject>>& roots) {
+    // Template roots resolve only while their scene exists, so a world that went first is fine.
+    Scene* scene = nullptr;
+    for (const Ref<SceneObject>& root : roots) {
+        if (SceneObject* object = root.Get()) {
+            scene = &object->scene();
+            scene->Destroy(*object);
+        }
+    }
+    if (scene) scene->RemoveDestroyed();
 }
 
 void AssetDatabase::Finish(bool keep) {
     std::vector<std::string> touched;
     touched.swap(newFiles_);
     if (keep) return;
+    std::vector<Ref<SceneObject>> roots;
+    for (const std::string& path : touched) {
+        const auto found = files_.find(path);
+        if (found != files_.end()) roots.push_back(found->second.prefab);
+    }
+    DestroyTemplates(roots);
     for (const std::string& path : touched) {
         const auto found = files_.find(path);
         if (found == files_.end()) continue;
         FileEntry& entry = found->second;
-        if (SceneObject* root = entry.prefab.Get()) DestroyTemplate(*root);
         entry.prefab = nullptr;
         entry.dataAsset.reset();
         // A file with problems stays failed; one that was only part of a failed load may be
@@ -301,8 +311,11 @@ std::optional<LoadedAsset> AssetDatabase::LoadAsset(std::string_view path, LoadR
     return found.asset;
 }
 
-void AssetDatabase::ReportWrongType(std::string_view path, LoadReport& report) const {
-    report.Add({std::string(path), 0, {}, {}, "the data asset is not of the type asked for"});
+void AssetDatabase::ReportWrongType(std::string_view path, const DataAsset& asset, LoadReport& report) const {
+    const TypeInfo* type = TypeOf(asset);
+    report.Add({std::string(path), 0, {}, {},
+                "the data asset is " + (type ? "a " + type->name : std::string("of another type")) +
+                    ", not of the type asked for"});
 }
 
 bool AssetDatabase::HasFailed(std::string_view path) const {

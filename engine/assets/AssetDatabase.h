@@ -63,7 +63,7 @@ public:
     T* Load(std::string_view path, LoadReport& report) {
         DataAsset* asset = LoadDataAsset(path, report);
         auto* typed = dynamic_cast<T*>(asset);
-        if (asset && !typed) ReportWrongType(path, report);
+        if (asset && !typed) ReportWrongType(path, *asset, report);
         return typed;
     }
     // The template root of a prefab file.
@@ -128,9 +128,9 @@ private:
     static LoadedAsset AsLoaded(const std::string& path, const FileEntry& entry);
     // For the public loads: a normalized path, or the problem reported against the text.
     std::optional<std::string> Normalize(std::string_view path, LoadReport& report) const;
-    void ReportWrongType(std::string_view path, LoadReport& report) const;
+    void ReportWrongType(std::string_view path, const DataAsset& asset, LoadReport& report) const;
     void Finish(bool keep);
-    void DestroyTemplate(SceneObject& root);
+    static void DestroyTemplates(const std::vector<Ref<SceneObject>>& roots);
 
     void Remember(const Object& object, SourceLocation location);
     void RememberField(const Object& object, std::string field, int line);

@@ -8,7 +8,20 @@ std::string AssetError::Format() const {
     if (!text.empty()) text += ": ";
     if (!objectPath.empty()) text += objectPath + ": ";
     if (!field.empty()) text += field + ": ";
-    return text + message;
+    text += message;
+    // One problem, one line: names and values from data may hold line breaks.
+    std::string oneLine;
+    oneLine.reserve(text.size());
+    for (const char c : text) {
+        if (c == '\n') {
+            oneLine += "\\n";
+        } else if (c == '\r') {
+            oneLine += "\\r";
+        } else {
+            oneLine += c;
+        }
+    }
+    return oneLine;
 }
 
 }  // namespace engine

@@ -12,7 +12,7 @@ struct AssetError {
     std::string field;       // "GridBox.slot", "waves[2].count"; empty when no field is concerned
     std::string message;
 
-    // "file:line: objectPath: field: message", leaving out the parts that are empty.
+    // "file:line: objectPath: field: message", leaving out the parts that are empty; always one line.
     std::string Format() const;
 
     bool operator==(const AssetError&) const = default;

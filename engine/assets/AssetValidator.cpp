@@ -177,6 +177,8 @@ void AssetValidator::RunEngineRules(const ValidationContext& context, LoadReport
 }
 
 void AssetValidator::Run(LoadReport& report) {
+    scenes_.clear();
+    filesChecked_ = 0;
     database_.LoadProject(report);
     LoadEverything(report);
     const ValidationContext context(database_, scenes_);

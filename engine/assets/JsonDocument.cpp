@@ -199,6 +199,16 @@ std::unique_ptr<JsonDocument> JsonDocument::Parse(std::string file, std::string_
         report.Add({file, where.line, {}, {},
                     "malformed JSON at column " + std::to_string(where.column) + ": " + ParseProblem(error)});
         return nullptr;
+    } catch (const json::exception& error) {
+        // A number too large for a double ("1e999") is refused without a position; find it.
+        const std::string what = error.what();
+        const auto open = what.find('\'');
+        const auto close = open == std::string::npos ? std::string::npos : what.find('\'', open + 1);
+        const std::string token = close == std::string::npos ? std::string() : what.substr(open + 1, close - open - 1);
+        const auto at = token.empty() ? std::string_view::npos : text.find(token);
+        const TextPosition where = PositionOf(text, at == std::string_view::npos ? 0 : at);
+        report.Add({file, where.line, {}, {}, "malformed JSON: " + (token.empty() ? what : "the number " + token + " is too large")});
+        return nullptr;
     }
     std::unique_ptr<JsonDocument> document(new JsonDocument(std::move(file), std::move(root)));
     LineScanner scanner(text, *document, report);

@@ -190,6 +190,10 @@ TEST(JsonDocuments, CommentsAreAllowedAndDuplicateKeysOrDeepNestingAreReported) 
     EXPECT_EQ(document->LineOf(document->root()["x"]), 5);
     EXPECT_EQ(Lines(report), "a.json:5: duplicate key 'x': only the last one counts\n");
 
+    engine::LoadReport huge;
+    EXPECT_EQ(engine::JsonDocument::Parse("huge.json", "{\n  \"x\": 7E7777777\n}", huge), nullptr);
+    EXPECT_EQ(Lines(huge), "huge.json:2: malformed JSON: the number 7E7777777 is too large\n");
+
     engine::LoadReport deep;
     const std::string nested = std::string(1000, '[') + std::string(1000, ']');
     EXPECT_EQ(engine::JsonDocument::Parse("deep.json", nested, deep), nullptr);

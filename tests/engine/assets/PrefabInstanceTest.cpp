@@ -2,6 +2,7 @@
 
 #include "AssetFixture.h"
 #include "AssetTestTypes.h"
+#include "engine/assets/MemoryAssetSource.h"
 
 namespace asset_test {
 namespace {
@@ -70,6 +71,8 @@ TEST_F(PrefabInstances, OuterOverridesWinAndReachIntoRecordsListsAndMaps) {
     EXPECT_EQ(probe->target.Get(), At(copy, "Button").GetComponent<AssetTarget>());
     EXPECT_FALSE(At(copy, "Button").GetComponent<AssetTarget>()->enabled());
     EXPECT_TRUE(At(copy, "Slots").transform().GetChild(1)->sceneObject().activeSelf());
+    EXPECT_EQ(At(copy, "Gfx").transform().localPosition(), glm::vec3(0, 3, 0));
+    EXPECT_NEAR(At(copy, "Gfx").transform().localEulerAngles().z, 90.0f, 1e-3f);
 
     const auto* original = everything->GetComponent<AssetProbe>();
     EXPECT_EQ(original->prices[0].amount, 5);
@@ -99,6 +102,26 @@ TEST_F(PrefabInstances, ReferencesInsideAnInstantiatedPrefabPointAtTheCopyAndDat
         EXPECT_FALSE(copy->IsTemplate());
     }
     EXPECT_NE(first.GetComponent<AssetProbe>()->object.Get(), second.GetComponent<AssetProbe>()->object.Get());
+}
+
+TEST_F(PrefabInstances, AVariantIsAFileWhoseRootIsAnInstanceWithAdditions) {
+    auto source = std::make_unique<engine::MemoryAssetSource>();
+    source->Set("base.json", R"({ "name": "Base", "components": [{ "component": "AssetTarget", "fields": { "hits": 1 } }],
+                                  "children": [{ "name": "Part", "components": [{ "component": "AssetPlain" }] }] })");
+    source->Set("variant.json", R"({ "prefab": "base.json", "name": "Variant",
+                                     "components": [{ "component": "AssetPlain", "fields": { "value": 4 } }],
+                                     "children": [{ "name": "Extra" }],
+                                     "overrides": { ":AssetTarget.hits": 2, "Part:AssetPlain.value": 3 } })");
+    engine::AssetDatabase memory(world, std::move(source));
+    SceneObject* variant = memory.LoadPrefab("variant.json", report);
+    ASSERT_NE(variant, nullptr) << Lines(report);
+    EXPECT_EQ(variant->name(), "Variant");
+    EXPECT_EQ(variant->GetComponent<AssetTarget>()->hits, 2);
+    EXPECT_EQ(variant->GetComponent<AssetPlain>()->value, 4);
+    EXPECT_EQ(At(*variant, "Part").GetComponent<AssetPlain>()->value, 3);
+    EXPECT_EQ(variant->transform().childCount(), 2);
+    EXPECT_EQ(variant->transform().GetChild(1)->name(), "Extra");
+    EXPECT_EQ(memory.LoadPrefab("base.json", report)->GetComponent<AssetTarget>()->hits, 1);
 }
 
 }  // namespace
