@@ -583,7 +583,7 @@ void FieldReader::ReadListener(const json& value, BoundListener& listener, const
     if (!found.target) return Error(*target, fieldPath + ".target", "a listener needs a target");
     const TypeInfo* targetType = references_.TypeOf(*found.target);
     const std::string methodName = method->get<std::string>();
-    const MethodInfo* info = targetType ? targetType->FindMethod(methodName) : nullptr;
+    const MethodInfo* info = TypeRegistry::FindMethodFor(*found.target, targetType, methodName);
     if (!info) {
         std::string available;
         if (targetType) {

@@ -20,7 +20,7 @@ bool InvokeBoundListener(const BoundListener& listener) {
     Object* target = listener.target.Get();
     if (!target) return false;  // the target has gone: nothing to call
     const TypeInfo* type = TypeOfObject(*target);
-    const MethodInfo* method = type ? type->FindMethod(listener.method) : nullptr;
+    const MethodInfo* method = TypeRegistry::FindMethodFor(*target, type, listener.method);
     if (!method) {
         Log::Error("Bound listener: '" + (type ? type->name : std::string("?")) + "' has no data-callable method '" +
                        listener.method + "'",

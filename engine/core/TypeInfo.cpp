@@ -32,4 +32,15 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
     return all;
 }
 
+const MethodInfo* TypeRegistry::FindMethodFor(const Object& object, const TypeInfo* ownType, std::string_view name) {
+    if (ownType) {
+        if (const MethodInfo* method = ownType->FindMethod(name)) return method;
+    }
+    for (const auto& [typeName, type] : Registry()) {
+        if (type == ownType || !type->isInstance || !type->isInstance(object)) continue;
+        if (const MethodInfo* method = type->FindMethod(name)) return method;
+    }
+    return nullptr;
+}
+
 }  // namespace engine

@@ -49,6 +49,9 @@ public:
     static void Add(TypeInfo& type);
     static const TypeInfo* Find(std::string_view name);
     static std::vector<const TypeInfo*> All();
+    // A data-callable method of the object: its own type's first, then those of the registered
+    // types it derives from, so methods registered on a base class serve its subclasses too.
+    static const MethodInfo* FindMethodFor(const Object& object, const TypeInfo* ownType, std::string_view name);
 };
 
 }  // namespace engine

@@ -122,3 +122,31 @@ TEST(BindableEvents, DataBoundListenersRunAfterCodeListeners) {
 }
 
 }  // namespace
+
+namespace {
+
+class BaseReceiver : public engine::Behaviour {
+public:
+    int pokes = 0;
+    void Poke() { ++pokes; }
+};
+class DerivedReceiver final : public BaseReceiver {};
+
+}  // namespace
+
+ENGINE_REGISTER_TYPE(BaseReceiver);
+ENGINE_REGISTER_TYPE(DerivedReceiver);
+
+namespace {
+
+TEST(BindableEvents, MethodsRegisteredOnABaseClassServeItsSubclasses) {
+    engine::RegisterMethod<BaseReceiver>("Poke", &BaseReceiver::Poke);
+    engine::World world;
+    auto& receiver = world.scene().CreateObject("receiver").AddComponent<DerivedReceiver>();
+    engine::BindableEvent<> event;
+    event.BoundListeners().push_back({receiver, "Poke", {}});
+    event.Invoke();
+    EXPECT_EQ(receiver.pokes, 1);
+}
+
+}  // namespace
