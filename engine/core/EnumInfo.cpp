@@ -13,6 +13,26 @@ std::string_view Trim(std::string_view text) {
 }
 }  // namespace
 
+int EnumInfo::ParseValue(std::string_view text, int fallback) const {
+    // Decimal, hexadecimal (0x..) or the name of an earlier entry, as enum declarations allow.
+    int base = 10;
+    std::string_view digits = text;
+    bool negative = false;
+    if (!digits.empty() && digits.front() == '-') {
+        negative = true;
+        digits.remove_prefix(1);
+    }
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        base = 16;
+        digits.remove_prefix(2);
+    }
+    int value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
+    if (error == std::errc() && end == digits.data() + digits.size()) return negative ? -value : value;
+    if (const auto earlier = ValueOf(text)) return *earlier;
+    return fallback;
+}
+
 EnumInfo::EnumInfo(std::string_view typeName, std::string_view declaration) : typeName_(typeName) {
     int next = 0;
     while (!declaration.empty()) {
@@ -22,8 +42,7 @@ EnumInfo::EnumInfo(std::string_view typeName, std::string_view declaration) : ty
         if (item.empty()) continue;
         const auto equals = item.find('=');
         if (equals != std::string_view::npos) {
-            const std::string_view valueText = Trim(item.substr(equals + 1));
-            std::from_chars(valueText.data(), valueText.data() + valueText.size(), next);
+            next = ParseValue(Trim(item.substr(equals + 1)), next);
             item = Trim(item.substr(0, equals));
         }
         entries_.push_back({std::string(item), next});

@@ -24,6 +24,8 @@ public:
     std::string_view NameOf(int value) const;
 
 private:
+    int ParseValue(std::string_view text, int fallback) const;
+
     std::string typeName_;
     std::vector<Entry> entries_;
 };

@@ -9,6 +9,7 @@
 namespace {
 
 ENGINE_ENUM(Mood, Calm, Angry = 5, Sleepy)
+ENGINE_ENUM(Flags, None = 0, Big = 0x10, Huge, Alias = Big)
 
 struct Wave {
     int count = 0;
@@ -40,6 +41,10 @@ TEST(EnumInfo, NamesAndValuesFollowTheDeclaration) {
     EXPECT_EQ(info.ValueOf("Sleepy"), 6);
     EXPECT_EQ(info.NameOf(0), "Calm");
     EXPECT_FALSE(info.ValueOf("Happy").has_value());
+    const engine::EnumInfo& flags = EngineEnumInfo(Flags{});
+    EXPECT_EQ(flags.ValueOf("Big"), 16);
+    EXPECT_EQ(flags.ValueOf("Huge"), 17);
+    EXPECT_EQ(flags.ValueOf("Alias"), 16);
 }
 
 TEST(Fields, ClonesRepointObjectKeysAndRecordReferencesAndSkipRuntimeState) {
