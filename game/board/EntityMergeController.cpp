@@ -29,7 +29,8 @@ void EntityMergeController::OnDestroy() {
 void EntityMergeController::DecideIfItemCanPlaceOnSlot() {
     Entity* item = _entity.Get();
     if (!item) {
-        ReportOnce(NoEntity, "The merge controller '" + name() + "' has no _entity to place");
+        problems_.Report(NoEntity, this,
+                         [&] { return std::string("The merge controller '" + name() + "' has no _entity to place"); });
         return;
     }
     InputController* input = item->inputController.Get();
@@ -63,14 +64,18 @@ bool EntityMergeController::TryToMerge(GridBox& targetMergeBox, Entity& draggedI
 bool EntityMergeController::CheckIfMergeable(Entity& draggedItem) {
     Entity* target = _entity.Get();
     if (!target) {
-        ReportOnce(NoEntity, "The merge controller '" + name() + "' has no _entity to merge with");
+        problems_.Report(NoEntity, this, [&] {
+            return std::string("The merge controller '" + name() + "' has no _entity to merge with");
+        });
         return false;
     }
     const MergeData* targetData = target->mergeData.Get();
     const MergeData* draggedData = draggedItem.mergeData.Get();
     if (!targetData || !draggedData) {
-        ReportOnce(NoMergeData, "'" + (targetData ? draggedItem.name() : target->name()) +
-                                    "' has no mergeData; it cannot merge");
+        problems_.Report(NoMergeData, this, [&] {
+            return std::string("'" + (targetData ? draggedItem.name() : target->name()) +
+                               "' has no mergeData; it cannot merge");
+        });
         return false;
     }
     MergeData* entry = CheckIfMergeableTypeIsAcceptable(*targetData, draggedData->ownType.Get());
@@ -88,7 +93,9 @@ void EntityMergeController::MergeAndChangeType(Entity& draggedItem, MergeData& u
     Entity* target = _entity.Get();
     GridBox* cell = target ? target->currentGridBox.Get() : nullptr;
     if (!cell) {
-        ReportOnce(NoCell, "The merge target of '" + name() + "' stands on no cell; the merge is skipped");
+        problems_.Report(NoCell, this, [&] {
+            return std::string("The merge target of '" + name() + "' stands on no cell; the merge is skipped");
+        });
         PutBack(draggedItem);
         return;
     }
@@ -115,20 +122,24 @@ void EntityMergeController::MergeAndChangeType(Entity& draggedItem, MergeData& u
     if (StatsManager* stats = StatsManager::Instance()) {
         stats->IncreaseStats(StatType::Merged_Vehicles);
     } else {
-        ReportOnce(NoStats, "There is no StatsManager to count the merge in");
+        problems_.Report(NoStats, this, [&] { return std::string("There is no StatsManager to count the merge in"); });
     }
 }
 
 Entity* EntityMergeController::MakeProduct(const MergeData& upgradedMergeData) {
     const Entity* skin = upgradedMergeData.skinTemplate.Get();
     if (!skin) {
-        ReportOnce(NoProductTemplate, "The merge data '" + upgradedMergeData.name() + "' has no skinTemplate");
+        problems_.Report(NoProductTemplate, this, [&] {
+            return std::string("The merge data '" + upgradedMergeData.name() + "' has no skinTemplate");
+        });
         return nullptr;
     }
     if (!_pooling) return &engine::Instantiate(*skin, transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     Pool::PoolManager* pools = Pool::PoolManager::Instance();
     if (!pools) {
-        ReportOnce(NoProduct, "There is no PoolManager to take the merge product '" + skin->name() + "' from");
+        problems_.Report(NoProduct, this, [&] {
+            return std::string("There is no PoolManager to take the merge product '" + skin->name() + "' from");
+        });
         return nullptr;
     }
     // A missing pool is reported by the pool manager itself.
@@ -137,12 +148,6 @@ Entity* EntityMergeController::MakeProduct(const MergeData& upgradedMergeData) {
 
 void EntityMergeController::PutBack(Entity& item) {
     if (GridBox* home = item.currentGridBox.Get()) home->PlaceItemOnSlot(item);
-}
-
-void EntityMergeController::ReportOnce(Problem problem, const std::string& message) {
-    if (reported_ & problem) return;
-    reported_ |= problem;
-    engine::Log::Error(message, this);
 }
 
 void EntityMergeController::Describe(engine::Fields& fields) { fields("_entity", _entity)("_pooling", _pooling); }

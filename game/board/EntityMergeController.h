@@ -8,6 +8,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "game/board/ItemDraggedToTargetDelegate.h"
+#include "game/board/OnceReporter.h"
 
 namespace game {
 
@@ -52,11 +53,17 @@ private:
     Entity* MakeProduct(const MergeData& upgradedMergeData);
     static void PutBack(Entity& item);
     // Configuration errors found in play, each written to the log once per controller.
-    enum Problem : unsigned { NoEntity = 1, NoMergeData = 2, NoProductTemplate = 4, NoProduct = 8, NoCell = 16, NoStats = 32 };
-    void ReportOnce(Problem problem, const std::string& message);
+    enum Problem : unsigned {
+        NoEntity = 1,
+        NoMergeData = 2,
+        NoProductTemplate = 4,
+        NoProduct = 8,
+        NoCell = 16,
+        NoStats = 32
+    };
 
     engine::ListenerToken mergeListener_ = 0;
-    unsigned reported_ = 0;
+    OnceReporter problems_;
 };
 
 }  // namespace game

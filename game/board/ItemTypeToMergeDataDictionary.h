@@ -3,15 +3,14 @@
 #include <map>
 
 #include "engine/core/Ref.h"
-#include "game/board/RefIdentityOrder.h"
 
 namespace game {
 
 class ItemType;
 class MergeData;
 
-// A merge table: for each kind of partner, the data of the product. A top-level item's table is
-// empty.
-using ItemTypeToMergeDataDictionary = std::map<engine::Ref<ItemType>, engine::Ref<MergeData>, RefIdentityOrder>;
+// A merge table: for each kind of partner (the asset itself, ordered by identity), the data of the
+// product. A top-level item's table is empty.
+using ItemTypeToMergeDataDictionary = std::map<engine::Ref<ItemType>, engine::Ref<MergeData>>;
 
 }  // namespace game

@@ -19,7 +19,8 @@ namespace {
 engine::SceneObject* PointerHit(float distance, engine::LayerMask layers) {
     engine::Ray ray;
     engine::RaycastHit hit;
-    if (!InputController::TryGetPointerRay(ray) || !engine::Physics::Raycast(ray, distance, layers, hit)) return nullptr;
+    if (!InputController::TryGetPointerRay(ray) || !engine::Physics::Raycast(ray, distance, layers, hit))
+        return nullptr;
     const engine::Collider* collider = hit.collider.Get();
     return collider ? &collider->sceneObject() : nullptr;
 }
@@ -37,9 +38,9 @@ Entity_Vehicle* MovementController_Vehicle::Vehicle() {
     auto* vehicle = dynamic_cast<Entity_Vehicle*>(_entity.Get());
     if (!vehicle && !notVehicleReported_) {
         notVehicleReported_ = true;
-        engine::Log::Error("The vehicle movement controller '" + name() +
-                               "' moves no Entity_Vehicle; its releases stay on the board",
-                           this);
+        engine::Log::Error(
+            "The vehicle movement controller '" + name() + "' moves no Entity_Vehicle; its releases stay on the board",
+            this);
     }
     return vehicle;
 }

@@ -27,7 +27,8 @@ GridBox* VehicleController::SpawnCell() {
     if (GridBox* fixed = _spawnPosition.Get()) return fixed;
     auto* board = VehicleGridController::Instance();
     if (!board) {
-        ReportOnce(NoBoard, "There is no VehicleGridController to place bought vehicles on");
+        problems_.Report(NoBoard, this,
+                         [&] { return std::string("There is no VehicleGridController to place bought vehicles on"); });
         return nullptr;
     }
     if (!board->TryGetAvailableGrids(freeCells_, 1) || freeCells_.empty()) return nullptr;
@@ -40,7 +41,8 @@ bool VehicleController::CreateEntity() {
     if (!cellSlot || !cellSlot->isAvailable) return false;
     Pool::PoolManager* pools = Pool::PoolManager::Instance();
     if (!pools) {
-        ReportOnce(NoPoolManager, "There is no PoolManager to take bought vehicles from");
+        problems_.Report(NoPoolManager, this,
+                         [&] { return std::string("There is no PoolManager to take bought vehicles from"); });
         return false;
     }
     // A missing pool is reported by the pool manager itself; nothing is bought then.
@@ -51,16 +53,11 @@ bool VehicleController::CreateEntity() {
     if (StatsManager* stats = StatsManager::Instance()) {
         stats->IncreaseStats(StatType::Purchased_Vehicles);
     } else {
-        ReportOnce(NoStats, "There is no StatsManager to count the purchase in");
+        problems_.Report(NoStats, this,
+                         [&] { return std::string("There is no StatsManager to count the purchase in"); });
     }
     ++entityCount;
     return true;
-}
-
-void VehicleController::ReportOnce(Problem problem, const std::string& message) {
-    if (reported_ & problem) return;
-    reported_ |= problem;
-    engine::Log::Error(message, this);
 }
 
 void VehicleController::Describe(engine::Fields& fields) {

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "game/board/EntityController.h"
 #include "game/board/EntityType.h"
+#include "game/board/OnceReporter.h"
 
 namespace game {
 
@@ -35,11 +36,10 @@ private:
     GridBox* SpawnCell();
 
     enum Problem : unsigned { NoBoard = 1, NoPoolManager = 2, NoStats = 4 };
-    void ReportOnce(Problem problem, const std::string& message);
 
     // Kept between purchases so that a purchase does not allocate.
     std::vector<engine::Ref<GridBox>> freeCells_;
-    unsigned reported_ = 0;
+    OnceReporter problems_;
 };
 
 }  // namespace game

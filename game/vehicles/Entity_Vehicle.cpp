@@ -53,7 +53,10 @@ void Entity_Vehicle::OnLevelDisposed() {
 
 void Entity_Vehicle::SetVehicle() {
     if (engine::WorldText* label = _levelText.Get()) {
-        if (!mergeData) ReportOnce(NoMergeData, "The vehicle '" + name() + "' has no mergeData; it shows level 0");
+        if (!mergeData)
+            problems_.Report(NoMergeData, this, [&] {
+                return std::string("The vehicle '" + name() + "' has no mergeData; it shows level 0");
+            });
         label->text(std::to_string(Level()));
     }
     if (engine::Transform* model = _gfx.Get()) _gfxDefaultRotation = model->localRotation();
@@ -74,7 +77,9 @@ void Entity_Vehicle::StartCrushMode() {
     if (const Slot* laneSlot = laneCell ? laneCell->slot.Get() : nullptr) {
         transform().localRotation(laneSlot->transform().rotation());
     } else {
-        ReportOnce(NoCell, "The vehicle '" + name() + "' entered crush mode on no lane cell with a slot");
+        problems_.Report(NoCell, this, [&] {
+            return std::string("The vehicle '" + name() + "' entered crush mode on no lane cell with a slot");
+        });
     }
     SetEnabled(_lineMovement.Get(), true);
     sceneObject().tag(VehicleTag);
@@ -90,16 +95,12 @@ void Entity_Vehicle::DestroyEntity() {
     transform().localRotation(_transformDefaultRotation);
     Pool::PoolManager* pools = Pool::PoolManager::Instance();
     if (!pools) {
-        ReportOnce(NoPool, "There is no PoolManager to give the vehicle '" + name() + "' back to");
+        problems_.Report(NoPool, this, [&] {
+            return std::string("There is no PoolManager to give the vehicle '" + name() + "' back to");
+        });
         return;
     }
     pools->ReturnComponentObjectToPool<Entity>(PoolItemType(), *this);
-}
-
-void Entity_Vehicle::ReportOnce(Problem problem, const std::string& message) {
-    if (reported_ & problem) return;
-    reported_ |= problem;
-    engine::Log::Error(message, this);
 }
 
 void Entity_Vehicle::Describe(engine::Fields& fields) {

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "game/board/Entity.h"
+#include "game/board/OnceReporter.h"
 
 namespace engine {
 class Collider;
@@ -59,8 +60,7 @@ private:
     void OnLevelDisposed();
 
     enum Problem : unsigned { NoPool = 1, NoMergeData = 2, NoCell = 4 };
-    void ReportOnce(Problem problem, const std::string& message);
-    unsigned reported_ = 0;
+    OnceReporter problems_;
 };
 
 }  // namespace game

@@ -6,17 +6,16 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/path/Path.h"
-#include "game/board/RefIdentityOrder.h"
 #include "game/runtime/SingletonBehaviour.h"
 
 namespace game {
 
 class GridBox;
 
-// Lane entry cell -> the lane's path.
-using GridBoxPathDict = std::map<engine::Ref<GridBox>, engine::Ref<engine::Path>, RefIdentityOrder>;
+// Lane entry cell -> the lane's path. Keys are objects, ordered by identity.
+using GridBoxPathDict = std::map<engine::Ref<GridBox>, engine::Ref<engine::Path>>;
 // Enemy spawn point -> the path its enemies follow.
-using TransformPathDict = std::map<engine::Ref<engine::Transform>, engine::Ref<engine::Path>, RefIdentityOrder>;
+using TransformPathDict = std::map<engine::Ref<engine::Transform>, engine::Ref<engine::Path>>;
 
 // The one place that says which path belongs to a lane or to a spawn point.
 class PathController : public SingletonBehaviour<PathController> {

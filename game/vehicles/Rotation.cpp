@@ -17,6 +17,8 @@ void Rotation::OnPhysicsStep() {
     }
 }
 
-void Rotation::Describe(engine::Fields& fields) { fields("_wheels", _wheels)("_speed", _speed)("_turnRight", _turnRight); }
+void Rotation::Describe(engine::Fields& fields) {
+    fields("_wheels", _wheels)("_speed", _speed)("_turnRight", _turnRight);
+}
 
 }  // namespace game

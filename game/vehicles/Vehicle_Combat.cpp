@@ -42,8 +42,8 @@ void Vehicle_Combat::RemoveVehicle() {
 }
 
 void Vehicle_Combat::Describe(engine::Fields& fields) {
-    fields("_maxHealt", _maxHealt)("_entity", _entity)("_destroyEffect", _destroyEffect)(
-        "_destroyWallTag", _destroyWallTag);
+    fields("_maxHealt", _maxHealt)("_entity", _entity)("_destroyEffect", _destroyEffect)("_destroyWallTag",
+                                                                                         _destroyWallTag);
 }
 
 }  // namespace game

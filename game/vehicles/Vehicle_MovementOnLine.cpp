@@ -18,29 +18,35 @@ void Vehicle_MovementOnLine::OnEnable() {
     const Entity_Vehicle* vehicle = _vehicle.Get();
     engine::PathCart* cart = _cart.Get();
     if (!vehicle || !cart) {
-        ReportOnce(vehicle ? NoCart : NoVehicle, "The lane run '" + name() + "' has no _vehicle or no _cart");
+        problems_.Report(vehicle ? NoCart : NoVehicle, this,
+                         [&] { return std::string("The lane run '" + name() + "' has no _vehicle or no _cart"); });
         return;
     }
     const PathController* paths = PathController::Instance();
     if (!paths) {
-        ReportOnce(NoPathController, "There is no PathController for the lane run of '" + vehicle->name() + "'");
+        problems_.Report(NoPathController, this, [&] {
+            return std::string("There is no PathController for the lane run of '" + vehicle->name() + "'");
+        });
         return;
     }
     engine::Path* path = paths->GetPath(vehicle->currentGridBox.Get());
     if (!path) {
         const GridBox* cell = vehicle->currentGridBox.Get();
-        ReportOnce(NoPath, "The lane cell '" + (cell ? cell->name() : std::string("<none>")) +
+        problems_.Report(NoPath, this, [&] {
+            return std::string("The lane cell '" + (cell ? cell->name() : std::string("<none>")) +
                                "' has no path in the PathController; the vehicle stays where it was dropped");
+        });
         return;
     }
     cart->path = path;
     // The run is set up in distance along the path; a cart counting otherwise gets the same point.
     const float start = path->Length() - _pathOffSet;
-    cart->SetPosition(path->ConvertUnits(start, engine::PathUnits::Distance, cart->positionUnits));
+    cart->position = path->ConvertUnits(start, engine::PathUnits::Distance, cart->positionUnits);
     cart->speed = -_speed;
     cart->enabled(true);
     if (auto* wheels = _vehicleWheelRotate.Get()) wheels->enabled(true);
-    if (engine::Transform* model = _vehicleGfx.Get()) _tween = engine::Tweens::ScaleTo(*model, _lineScale, LineScaleSeconds);
+    if (engine::Transform* model = _vehicleGfx.Get())
+        _tween = engine::Tweens::ScaleTo(*model, _lineScale, LineScaleSeconds);
 }
 
 void Vehicle_MovementOnLine::OnDisable() {
@@ -48,12 +54,6 @@ void Vehicle_MovementOnLine::OnDisable() {
     if (engine::PathCart* cart = _cart.Get()) cart->enabled(false);
     _tween.Kill();
     _tween = {};
-}
-
-void Vehicle_MovementOnLine::ReportOnce(Problem problem, const std::string& message) {
-    if (reported_ & problem) return;
-    reported_ |= problem;
-    engine::Log::Error(message, this);
 }
 
 void Vehicle_MovementOnLine::Describe(engine::Fields& fields) {

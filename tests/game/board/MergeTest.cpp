@@ -19,7 +19,8 @@ protected:
     }
 
     void Record(game::Entity& item, const std::string& label) {
-        item.OnEntityMoved.Add([this, label](game::GridBox& cell) { events.push_back(label + " moved to " + cell.name()); });
+        item.OnEntityMoved.Add(
+            [this, label](game::GridBox& cell) { events.push_back(label + " moved to " + cell.name()); });
         item.OnEntityDestroyed.Add([this, label](game::Entity&) { events.push_back(label + " destroyed"); });
         item.OnEntityMerged.Add([this, label, &item](game::Entity& merged, game::Entity&) {
             events.push_back(label + " merged" + (&merged == &item ? "" : " (wrong item)"));

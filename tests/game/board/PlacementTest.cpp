@@ -174,5 +174,30 @@ TEST_F(PlacementTest, TheHighlightFollowsTheHoveredLaneStaysOverTheBoardAndGoesA
     EXPECT_EQ(vehicle.sceneObject().tag(), "Untagged");
 }
 
+TEST_F(PlacementTest, HoveringALaneWithoutACellSwitchesTheOldHighlightOffAndForgetsIt) {
+    game::Entity_Vehicle& vehicle = Buy();
+    // Tagged as a lane, on the lane layer, but built without an entry cell.
+    engine::SceneObject& broken = world.scene().CreateObject("BrokenLane");
+    broken.tag("CombatLine");
+    broken.layer(GameGridLayer);
+    broken.transform().position({-3.0f, 0.0f, 10.0f});
+    broken.AddComponent<engine::BoxCollider>().size({3.0f, 0.2f, 3.0f});
+    script->Press(ScreenOf(vehicle)).MoveTo(LanePoint(0));
+    RunScript();
+    ASSERT_TRUE(Highlighted(0));
+    script->MoveTo(ScreenOf(broken.transform().position()));
+    RunScript();
+    EXPECT_FALSE(Highlighted(0));
+    EXPECT_FALSE(vehicle.GetComponent<game::MovementController_Vehicle>()->_highlightedGrid);
+    script->MoveTo(LanePoint(0));
+    RunScript();
+    EXPECT_TRUE(Highlighted(0));
+    // Released over the broken lane: no cell to drop on, so the vehicle goes back to its own.
+    script->MoveTo(ScreenOf(broken.transform().position())).Release(ScreenOf(broken.transform().position()));
+    RunScript();
+    EXPECT_EQ(PlacedOn(Cell(0, 0)), &vehicle);
+    EXPECT_EQ(vehicle.sceneObject().tag(), "Untagged");
+}
+
 }  // namespace
 }  // namespace board_test

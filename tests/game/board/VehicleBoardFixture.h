@@ -10,9 +10,10 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/core/Layers.h"
 #include "engine/core/LayerMask.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
+#include "engine/log/ScopedLogCapture.h"
 #include "engine/path/Path.h"
 #include "engine/path/PathCart.h"
 #include "engine/path/RoadExtruder.h"
@@ -61,7 +62,7 @@ inline constexpr float VehicleMaxHealth = 3.0f;
 inline constexpr float VehicleLaneSpeed = 4.0f;
 inline constexpr float VehiclePathOffset = 1.5f;
 inline constexpr float WheelDegreesPerStep = 12.0f;
-inline constexpr glm::vec3 BoardScale{1.0f, 1.0f, 1.0f};
+inline constexpr glm::vec3 BoardScale{0.8f, 0.8f, 0.8f};
 inline constexpr glm::vec3 LaneScale{1.5f, 1.5f, 1.5f};
 inline constexpr const char* DestroyWallTag = "DestroyWall";
 
@@ -197,7 +198,8 @@ protected:
         }
         // Each level merges with its own kind into the next; the top level has an empty table.
         for (int level = 1; level < VehicleLevels; ++level) {
-            MergeDataOf(level).mergeDictionary[engine::Ref<game::ItemType>(vehicleKind.get())] = &MergeDataOf(level + 1);
+            MergeDataOf(level).mergeDictionary[engine::Ref<game::ItemType>(vehicleKind.get())] =
+                &MergeDataOf(level + 1);
         }
     }
 
@@ -281,7 +283,8 @@ protected:
         engine::SceneObject& object = world.scene().CreateObject("Pools");
         pools = &object.AddComponent<game::Pool::PoolManager>();
         for (game::Entity_Vehicle* vehicle : templates) {
-            pools->CreateObjectPool<game::Entity>(vehicle->sceneObject().name(), vehicle->sceneObject(), InitialPoolSize);
+            pools->CreateObjectPool<game::Entity>(vehicle->sceneObject().name(), vehicle->sceneObject(),
+                                                  InitialPoolSize);
         }
     }
 
@@ -342,15 +345,19 @@ protected:
         script->Drag(from, to, moveFrames);
         RunScript();
     }
-    void DragOnto(const engine::Component& item, const game::GridBox& target) { Drag(ScreenOf(item), ScreenOf(target)); }
+    void DragOnto(const engine::Component& item, const game::GridBox& target) {
+        Drag(ScreenOf(item), ScreenOf(target));
+    }
 
     int IdleInPool(int level) const {
         const auto& entry = pools->EntityItemPools().find("Vehicle_" + std::to_string(level))->second;
-        return static_cast<int>(dynamic_cast<const game::Pool::ComponentPool<game::Entity>&>(*entry).DeactiveObjects().size());
+        return static_cast<int>(
+            dynamic_cast<const game::Pool::ComponentPool<game::Entity>&>(*entry).DeactiveObjects().size());
     }
     int OutOfPool(int level) const {
         const auto& entry = pools->EntityItemPools().find("Vehicle_" + std::to_string(level))->second;
-        return static_cast<int>(dynamic_cast<const game::Pool::ComponentPool<game::Entity>&>(*entry).ActiveObjects().size());
+        return static_cast<int>(
+            dynamic_cast<const game::Pool::ComponentPool<game::Entity>&>(*entry).ActiveObjects().size());
     }
 
     static constexpr int InitialPoolSize = 4;
