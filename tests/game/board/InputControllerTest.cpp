@@ -182,12 +182,7 @@ TEST_F(InputControllerTest, AVehicleTakenAwayInTheMiddleOfADragComesBackFromItsP
     vehicle.DestroyEntity();  // the level is disposed, say, while the finger is still down
     world.Step();
     // The pool hands its idle clones out first in first out; buy until this one comes back.
-    game::Entity* reused = nullptr;
-    for (int i = 0; i < InitialPoolSize + 1 && reused != &vehicle; ++i) {
-        ASSERT_TRUE(vehicles->CreateEntity());
-        reused = vehicles->entityList.back().Get();
-    }
-    ASSERT_EQ(reused, &vehicle);
+    ASSERT_TRUE(BuyUntil(vehicle));
     game::GridBox* cell = vehicle.currentGridBox.Get();
     script->MoveTo(ScreenOf(Cell(2, 2)));
     RunScript();

@@ -12,11 +12,7 @@ namespace {
 class MergeTest : public VehicleBoardFixture {
 protected:
     // The clone the pool of `level` hands out next.
-    game::Entity& NextFromPool(int level) {
-        const auto& entry = pools->EntityItemPools().find("Vehicle_" + std::to_string(level))->second;
-        const auto& pool = dynamic_cast<const game::Pool::ComponentPool<game::Entity>&>(*entry);
-        return *pool.DeactiveObjects().front();
-    }
+    game::Entity& NextFromPool(int level) { return *PoolOf(level).DeactiveObjects().front(); }
 
     void Record(game::Entity& item, const std::string& label) {
         item.OnEntityMoved.Add(

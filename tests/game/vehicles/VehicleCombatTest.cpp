@@ -14,13 +14,6 @@ protected:
     }
     // Back in its pool: inactive and idle there.
     bool Pooled(const game::Entity_Vehicle& vehicle) const { return !vehicle.sceneObject().activeSelf(); }
-
-    game::Entity_Vehicle& OnLane(int lane = 0) {
-        game::Entity_Vehicle& vehicle = Buy();
-        Drag(ScreenOf(vehicle), LanePoint(lane));
-        EXPECT_EQ(vehicle.sceneObject().tag(), "Vehicle");
-        return vehicle;
-    }
 };
 
 // Damage comes off the health; the vehicle leaves play at 0 or below.
@@ -34,7 +27,7 @@ class VehicleDamage : public VehicleCombatTest, public ::testing::WithParamInter
 
 TEST_P(VehicleDamage, TakesEachHitAndLeavesPlayWhenTheHealthRunsOut) {
     const DamageCase& sample = GetParam();
-    game::Entity_Vehicle& vehicle = OnLane();
+    game::Entity_Vehicle& vehicle = DropOnLane(Buy());
     game::Vehicle_Combat& combat = CombatOf(vehicle);
     ASSERT_FLOAT_EQ(combat._healt, VehicleMaxHealth);
     int removedAt = 0;
@@ -54,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Hits, VehicleDamage,
                                            DamageCase{{5.0f, 1.0f, 1.0f}, 1, 0.0f}));
 
 TEST_F(VehicleCombatTest, DamageAfterTheHealthRanOutRemovesTheVehicleAgainAndThePoolKeepsItOnce) {
-    game::Entity_Vehicle& vehicle = OnLane();
+    game::Entity_Vehicle& vehicle = DropOnLane(Buy());
     game::Vehicle_Combat& combat = CombatOf(vehicle);
     combat.GetDamage(VehicleMaxHealth);
     ASSERT_TRUE(Pooled(vehicle));
@@ -67,7 +60,7 @@ TEST_F(VehicleCombatTest, DamageAfterTheHealthRanOutRemovesTheVehicleAgainAndThe
 }
 
 TEST_F(VehicleCombatTest, DestroyVehicleRemovesTheVehicleAtOnceWhateverItsHealth) {
-    game::Entity_Vehicle& vehicle = OnLane();
+    game::Entity_Vehicle& vehicle = DropOnLane(Buy());
     CombatOf(vehicle).DestroyVehicle();
     EXPECT_TRUE(Pooled(vehicle));
     EXPECT_EQ(vehicle.sceneObject().tag(), "Untagged");
@@ -81,17 +74,9 @@ TEST_F(VehicleCombatTest, TheVehicleLevelIsTheLevelOfItsMergeData) {
 
 TEST_F(VehicleCombatTest, ADestroyWallOnTheLaneEndsTheRunAndOtherTriggersDoNot) {
     const glm::vec3 entry = lanes[0].cell->transform().position();
-    auto makeWall = [&](const char* tag, float along) {
-        engine::SceneObject& wall = world.scene().CreateObject(tag);
-        wall.tag(tag);
-        wall.transform().position(entry + glm::vec3(0.0f, 0.5f, along));
-        auto& box = wall.AddComponent<engine::BoxCollider>();
-        box.size({3.0f, 2.0f, 0.5f});
-        box.isTrigger(true);
-    };
-    makeWall("Marker", 3.0f);
-    makeWall(DestroyWallTag, 6.0f);
-    game::Entity_Vehicle& vehicle = OnLane();
+    AddLaneWall(0, 3.0f, "Marker");
+    AddLaneWall(0, 6.0f, DestroyWallTag);
+    game::Entity_Vehicle& vehicle = DropOnLane(Buy());
     // From 1.5 units up the lane at 4 units a second: past the marker at 3, into the wall at 6.
     world.StepFrames(45);
     EXPECT_FALSE(Pooled(vehicle));

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/ui/WorldText.h"
 #include "game/board/VehicleBoardFixture.h"
 #include "game/level/LevelBehaviour.h"
 #include "game/level/LevelController_LevelBehaviour.h"
@@ -21,20 +22,6 @@ public:
 
 class VehicleLifeTest : public VehicleBoardFixture {
 protected:
-    game::Entity_Vehicle& OnLane(game::Entity_Vehicle& vehicle, int lane = 0) {
-        Drag(ScreenOf(vehicle), LanePoint(lane));
-        EXPECT_EQ(vehicle.sceneObject().tag(), "Vehicle");
-        return vehicle;
-    }
-    // Buys vehicles of `level` until the pool hands `wanted` out again.
-    void BuyUntil(const game::Entity_Vehicle& wanted, int level = 1) {
-        vehicles->VehicleType(static_cast<game::EntityType>(level - 1));
-        for (int i = 0; i <= InitialPoolSize; ++i) {
-            ASSERT_TRUE(vehicles->CreateEntity());
-            if (vehicles->entityList.back().Get() == &wanted) return;
-        }
-        FAIL() << "the pool never handed the vehicle out again";
-    }
     static float AngleBetween(const glm::quat& a, const glm::quat& b) {
         return glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(a, b)))));
     }
@@ -49,7 +36,7 @@ TEST_F(VehicleLifeTest, AVehicleBackFromItsPoolIsSetUpForTheBoardAgain) {
     EXPECT_EQ(vehicle._gfx->localScale(), BoardScale);
     EXPECT_TRUE(vehicle._collider->isTrigger());
 
-    OnLane(vehicle);
+    DropOnLane(vehicle);
     world.StepFrames(40);
     combat.GetDamage(1.0f);
     combat._destroyEffect->SetActive(true);
@@ -63,7 +50,7 @@ TEST_F(VehicleLifeTest, AVehicleBackFromItsPoolIsSetUpForTheBoardAgain) {
     EXPECT_LT(AngleBetween(vehicle._gfx->localRotation(), gfxRotation), 1e-3f);
     EXPECT_LT(AngleBetween(vehicle.transform().localRotation(), ownRotation), 1e-3f);
 
-    BuyUntil(vehicle);
+    ASSERT_TRUE(BuyUntil(vehicle)) << "the pool never handed the vehicle out again";
     EXPECT_TRUE(vehicle.sceneObject().activeSelf());
     EXPECT_FLOAT_EQ(combat._healt, VehicleMaxHealth);
     EXPECT_FALSE(combat._destroyEffect->activeSelf());
@@ -92,7 +79,7 @@ TEST_F(VehicleLifeTest, EachVehicleShowsTheLevelOfItsMergeData) {
 }
 
 TEST_F(VehicleLifeTest, AVehicleRemovedWhileGrowingForTheLaneStopsGrowingUntilItsNextLife) {
-    game::Entity_Vehicle& vehicle = OnLane(Buy());
+    game::Entity_Vehicle& vehicle = DropOnLane(Buy());
     world.StepFrames(6);  // a tenth of the half-second scale tween
     vehicle.GetComponent<game::Vehicle_Combat>()->DestroyVehicle();
     const glm::vec3 reached = vehicle._gfx->localScale();
@@ -100,7 +87,7 @@ TEST_F(VehicleLifeTest, AVehicleRemovedWhileGrowingForTheLaneStopsGrowingUntilIt
     EXPECT_LT(reached.x, LaneScale.x);
     world.StepFrames(60);
     EXPECT_EQ(vehicle._gfx->localScale(), reached);
-    BuyUntil(vehicle);
+    ASSERT_TRUE(BuyUntil(vehicle)) << "the pool never handed the vehicle out again";
     world.StepFrames(60);
     EXPECT_EQ(vehicle._gfx->localScale(), BoardScale);
 }
@@ -113,7 +100,7 @@ TEST_F(VehicleLifeTest, TheWheelsTurnBySpeedDegreesEachPhysicsStepOnlyWhileOnThe
     world.StepFrames(10);
     EXPECT_LT(AngleBetween(wheel.localRotation(), glm::quat(1, 0, 0, 0)), 1e-3f);
 
-    OnLane(vehicle);
+    DropOnLane(vehicle);
     ASSERT_TRUE(wheels.enabled());
     const glm::quat start = wheel.localRotation();
     const int stepsBefore = counter.steps;
@@ -145,8 +132,8 @@ TEST_F(VehicleDisposal, DisposingTheLevelSendsEveryVehicleOnTheBoardAndOnTheLane
     ASSERT_NE(adjustor.CreateLevel(), nullptr);
 
     std::vector<game::Entity_Vehicle*> inPlay;
-    inPlay.push_back(&OnLane(Buy(), 0));
-    inPlay.push_back(&OnLane(Buy(), 1));
+    inPlay.push_back(&DropOnLane(Buy(), 0));
+    inPlay.push_back(&DropOnLane(Buy(), 1));
     inPlay.push_back(&Buy(3));
     game::Entity_Vehicle& target = Buy();
     DragOnto(Buy(), *target.currentGridBox);
