@@ -6,22 +6,16 @@
 
 namespace engine {
 
-namespace {
-const TypeInfo* TypeOfObject(const Object& object) {
-    if (const auto* component = dynamic_cast<const Component*>(&object)) return &component->GetType();
-    for (const TypeInfo* type : TypeRegistry::All()) {
-        if (type->isInstance && type->isInstance(object)) return type;
-    }
-    return nullptr;
-}
-}  // namespace
 
 bool InvokeBoundListener(const BoundListener& listener) {
     Object* target = listener.target.Get();
     if (!target) return false;  // the target has gone: nothing to call
-    const TypeInfo* type = TypeOfObject(*target);
+    const auto* component = dynamic_cast<const Component*>(target);
+    const TypeInfo* type = component ? &component->GetType() : nullptr;
     const MethodInfo* method = TypeRegistry::FindMethodFor(*target, type, listener.method);
     if (!method) {
+        if (listener.reported) return false;
+        listener.reported = true;  // once per listener, not once per raise
         Log::Error("Bound listener: '" + (type ? type->name : std::string("?")) + "' has no data-callable method '" +
                        listener.method + "'",
                    target);

@@ -15,6 +15,7 @@ struct BoundListener {
     Ref<Object> target;
     std::string method;
     BoundArgument argument;
+    mutable bool reported = false;  // a broken listener is reported once
 };
 
 // Invokes one data-bound listener; logs and skips a missing target or method. Returns whether the

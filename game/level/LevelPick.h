@@ -21,7 +21,9 @@ struct LevelPick {
     static T* Choose(const std::vector<engine::Ref<T>>& ordered, const std::vector<engine::Ref<T>>& secondary,
                      int level, int previous, const std::function<void(int)>& onAccept) {
         const int orderedCount = static_cast<int>(ordered.size());
-        if (level - 1 < orderedCount) return level >= 1 ? ordered[static_cast<std::size_t>(level - 1)].Get() : nullptr;
+        // Stored progress edited by hand may hold a level below 1: play the first level then.
+        if (level < 1) level = 1;
+        if (level - 1 < orderedCount) return ordered[static_cast<std::size_t>(level - 1)].Get();
         const int secondaryCount = static_cast<int>(secondary.size());
         if (secondaryCount == 0) return nullptr;
         const T* lastOrdered = orderedCount > 0 ? ordered.back().Get() : nullptr;
@@ -45,7 +47,8 @@ private:
         if (level == orderedCount + 1) {
             if (candidate == lastOrdered && secondaryCount > 1) return false;
         } else if (previous != 0) {
-            if (previous >= secondaryCount) return true;
+            // An index outside the list (a shortened list, or hand-edited progress) excludes nothing.
+            if (previous < 0 || previous >= secondaryCount) return true;
             if (candidate == secondary[static_cast<std::size_t>(previous)].Get()) return false;
         }
         for (int i = 0; i < secondaryCount; ++i) {

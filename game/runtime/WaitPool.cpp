@@ -77,11 +77,10 @@ std::size_t WaitPool::GameTimeIdleCount() { return Get().gameTime.size(); }
 std::size_t WaitPool::RealTimeIdleCount() { return Get().realTime.size(); }
 
 void WaitPool::Reset() {
+    // Fresh stacks; the old objects stay owned, since a routine may still be waiting on one.
     State& state = Get();
     state.gameTime.clear();
     state.realTime.clear();
-    state.allGameTime.clear();
-    state.allRealTime.clear();
     state.Prepare();
 }
 

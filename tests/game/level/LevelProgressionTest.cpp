@@ -149,3 +149,20 @@ TEST_F(LevelProgression, TheDataFormHandsOutTheChosenAssetAndStoresTheIndexAtDra
 
 }  // namespace
 }  // namespace level_test
+
+namespace level_test {
+namespace {
+
+TEST_F(LevelProgression, HandEditedProgressOutsideItsRangeStillBuildsALevel) {
+    const auto ordered = Templates({"A", "B"});
+    const auto secondary = Templates({"X", "Y"});
+    EXPECT_EQ(LevelPick::Choose<LevelBehaviour>(ordered, secondary, 0, 0, [](int) {}), ordered[0].Get());
+    EXPECT_EQ(LevelPick::Choose<LevelBehaviour>(ordered, secondary, -4, 0, [](int) {}), ordered[0].Get());
+    // A negative previous index excludes nothing rather than reading outside the list.
+    int accepted = -1;
+    EXPECT_NE(LevelPick::Choose<LevelBehaviour>(ordered, secondary, 7, -1, [&](int i) { accepted = i; }), nullptr);
+    EXPECT_EQ(accepted, -1);
+}
+
+}  // namespace
+}  // namespace level_test
