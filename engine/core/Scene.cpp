@@ -202,7 +202,8 @@ void Scene::Destroy(Component& component, float delaySeconds) {
 void Scene::PromoteDueDelayedDestroys() {
     if (delayed_.empty()) return;
     const double now = world_->clock().time;
-    std::vector<ObjectHandle> due;
+    std::vector<ObjectHandle>& due = dueScratch_;
+    due.clear();
     std::erase_if(delayed_, [&](const DelayedDestroy& entry) {
         if (entry.dueTime > now) return false;
         due.push_back(entry.target);
@@ -237,12 +238,17 @@ void Scene::TearDown(SceneObject& object) {
 void Scene::RemoveDestroyed() {
     PromoteDueDelayedDestroys();
     if (pendingObjects_.empty() && pendingComponents_.empty()) return;
-    // Teardown hooks may destroy more, so keep going until nothing new is marked.
-    std::vector<ObjectHandle> objects;
-    std::vector<ObjectHandle> components;
+    // Teardown hooks may destroy more, so keep going until nothing new is marked. The lists are
+    // members, reused frame after frame.
+    std::vector<ObjectHandle>& objects = removedObjects_;
+    std::vector<ObjectHandle>& components = removedComponents_;
+    std::vector<ObjectHandle>& batchObjects = batchObjects_;
+    std::vector<ObjectHandle>& batchComponents = batchComponents_;
+    objects.clear();
+    components.clear();
     while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
-        std::vector<ObjectHandle> batchObjects;
-        std::vector<ObjectHandle> batchComponents;
+        batchObjects.clear();
+        batchComponents.clear();
         batchObjects.swap(pendingObjects_);
         batchComponents.swap(pendingComponents_);
         for (const ObjectHandle handle : batchComponents) {

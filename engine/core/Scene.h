@@ -112,6 +112,11 @@ private:
     std::vector<ObjectHandle> pendingObjects_;
     std::vector<ObjectHandle> pendingComponents_;
     std::vector<DelayedDestroy> delayed_;
+    std::vector<ObjectHandle> dueScratch_;
+    std::vector<ObjectHandle> removedObjects_;
+    std::vector<ObjectHandle> removedComponents_;
+    std::vector<ObjectHandle> batchObjects_;
+    std::vector<ObjectHandle> batchComponents_;
     std::vector<std::unique_ptr<ActivationScratch>> activationScratch_;
     std::size_t activationDepth_ = 0;
 };
