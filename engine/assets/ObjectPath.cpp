@@ -128,8 +128,8 @@ const TypeInfo* ObjectPath::FindComponentType(std::string_view name) {
     return type && type->category == TypeCategory::Component ? type : nullptr;
 }
 
-Component* ObjectPath::FindComponent(const SceneObject& object, std::string_view spec, std::string& why) {
-    const Segment segment = SplitIndex(spec);
+Component* ObjectPath::FindComponent(const SceneObject& object, std::string_view selector, std::string& why) {
+    const Segment segment = SplitIndex(selector);
     const TypeInfo* type = FindComponentType(segment.name);
     if (!type) {
         why = "unknown component type '" + std::string(segment.name) + "'";
@@ -153,7 +153,7 @@ std::string ObjectPath::SegmentFor(const SceneObject& object, const std::vector<
     return WithIndex(object.name(), index);
 }
 
-std::string ObjectPath::ComponentSpecFor(const Component& component) {
+std::string ObjectPath::ComponentSelectorFor(const Component& component) {
     const std::string& name = component.GetType().name;
     const TypeInfo* type = FindComponentType(name);
     if (!type) return {};

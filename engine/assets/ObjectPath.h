@@ -35,14 +35,14 @@ public:
     // The same for a list of roots, whose first segment names the root.
     static SceneObject* FindAmong(const std::vector<SceneObject*>& roots, std::string_view path, std::string& why);
     // The component named by "Type" or "Type[n]" on an object.
-    static Component* FindComponent(const SceneObject& object, std::string_view spec, std::string& why);
+    static Component* FindComponent(const SceneObject& object, std::string_view selector, std::string& why);
     // The registered type named in data, including the built-in Transform.
     static const TypeInfo* FindComponentType(std::string_view name);
 
     // How the writer spells an object among its siblings ("Cell", "Cell[2]") and a component on
     // its object ("GridBox", "GridBox[1]"); empty when the component's type has no registered name.
     static std::string SegmentFor(const SceneObject& object, const std::vector<SceneObject*>& siblings);
-    static std::string ComponentSpecFor(const Component& component);
+    static std::string ComponentSelectorFor(const Component& component);
     // Names cannot hold the characters the syntax uses.
     static bool IsUsableName(std::string_view name);
 };

@@ -326,9 +326,9 @@ std::optional<std::string> SceneWriter::NameInFile(const Object& target) const {
     if (found == paths_.end()) return std::nullopt;
     std::string text = "#" + found->second;
     if (component) {
-        const std::string spec = ObjectPath::ComponentSpecFor(*component);
-        if (spec.empty()) return std::nullopt;
-        text += ":" + spec;
+        const std::string selector = ObjectPath::ComponentSelectorFor(*component);
+        if (selector.empty()) return std::nullopt;
+        text += ":" + selector;
     }
     return text;
 }
@@ -352,9 +352,9 @@ std::optional<std::string> SceneWriter::NameInTemplate(const Object& target) con
     std::string text = file;
     if (!inner.empty()) text += "#" + inner;
     if (component) {
-        const std::string spec = ObjectPath::ComponentSpecFor(*component);
-        if (spec.empty()) return std::nullopt;
-        text += ":" + spec;
+        const std::string selector = ObjectPath::ComponentSelectorFor(*component);
+        if (selector.empty()) return std::nullopt;
+        text += ":" + selector;
     }
     return text;
 }
