@@ -5,7 +5,7 @@
 
 namespace crushlane {
 
-void LevelLoopScene::Build(engine::World& world, float winChance) {
+void LevelLoopScene::Build(engine::World& world) {
     auto makeTemplate = [&](const char* name) -> game::LevelBehaviour& {
         return world.templates().CreateObject(name).AddComponent<game::LevelBehaviour>();
     };
@@ -13,11 +13,15 @@ void LevelLoopScene::Build(engine::World& world, float winChance) {
     controllerObject.SetActive(false);
     auto& controller = controllerObject.AddComponent<game::LevelGameController>();
     auto& adjustor = controller.LevelController();
-    for (const char* name : {"Level_Tutorial", "Level_Fields"}) adjustor._levelsOrdered.emplace_back(&makeTemplate(name));
+    for (const char* name : {"Level_Tutorial", "Level_Fields"})
+        adjustor._levelsOrdered.emplace_back(&makeTemplate(name));
     for (const char* name : {"Level_Bridge", "Level_Harbour", "Level_Canyon"}) {
         adjustor._secondaryLevels.emplace_back(&makeTemplate(name));
     }
     controllerObject.SetActive(true);
+}
+
+void LevelLoopScene::AddAutoPlayer(engine::World& world, float winChance) {
     world.scene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>().winChance = winChance;
 }
 

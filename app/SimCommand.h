@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -8,10 +10,16 @@
 #include "app/AppOptions.h"
 #include "app/Command.h"
 
+namespace engine {
+class AssetDatabase;
+class World;
+}  // namespace engine
+
 namespace crushlane {
 
 // Runs the game headless with an automatic player: a fixed frame time, a seed, a frame count and
-// a trace of what happened, so that the same run gives the same trace every time.
+// a trace of what happened, so that the same run gives the same trace every time. The game is the
+// project's start scene from the assets folder; without one, the level loop built in code.
 class SimCommand : public Command {
 public:
     SimCommand(CLI::App& app, const AppOptions& options);
@@ -19,13 +27,24 @@ public:
     bool Selected() const override;
     int Run(std::ostream& out, std::ostream& err) override;
 
+    // The game's own assets folder: the source tree's, else one next to (or above) the binary.
+    static std::optional<std::filesystem::path> DefaultAssetsFolder();
+
 private:
+    // Loads the start scene into the live scene; false, with the problems on `err`, when it does
+    // not load.
+    bool LoadStartScene(engine::AssetDatabase& database, const std::filesystem::path& folder, std::ostream& out,
+                        std::ostream& err) const;
+
     const AppOptions& options_;
     CLI::App* command_;
     int frames_ = 3600;
     std::uint32_t seed_ = 1;
     float winChance_ = 0.75f;
     bool persist_ = false;
+    std::string assetsFolder_;
+    bool builtIn_ = false;
+    std::string dumpFile_;
 };
 
 }  // namespace crushlane

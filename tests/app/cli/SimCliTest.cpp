@@ -3,22 +3,95 @@
 namespace cli_test {
 namespace {
 
+// A copy of the project's assets that a test may change.
+fs::path CopyOfAssets(const fs::path& scratch) {
+    const fs::path copy = scratch / "assets";
+    fs::copy(fs::path(CRUSHLANE_SOURCE_DIR) / "assets", copy, fs::copy_options::recursive);
+    return copy;
+}
+
+void ReplaceInFile(const fs::path& file, const std::string& from, const std::string& to) {
+    std::string text = ReadFile(file);
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " is not in " << file;
+    text.replace(at, from.size(), to);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
 TEST_F(Cli, TheSameSeedGivesTheSameRunAndAnotherSeedAnother) {
     const Result first = Run({"sim", "--frames", "2400", "--seed", "3"});
     const Result again = Run({"sim", "--frames", "2400", "--seed", "3"});
     const Result other = Run({"sim", "--frames", "2400", "--seed", "4", "--win-chance", "0.5"});
     EXPECT_EQ(first.exitCode, 0) << first.err;
-    EXPECT_NE(first.out.find("level 1 created from Level_Tutorial"), std::string::npos) << first.out;
-    EXPECT_NE(first.out.find("level 2 created from Level_Fields"), std::string::npos) << first.out;
+    EXPECT_EQ(first.err, "");  // the project's content plays without a configuration error
+    EXPECT_EQ(FirstLine(first.out),
+              "playing scenes/game.json from " + (fs::path(CRUSHLANE_SOURCE_DIR) / "assets").generic_string());
+    EXPECT_NE(first.out.find("level 1 created from Level_1"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("level 2 created from Level_2"), std::string::npos) << first.out;
     EXPECT_EQ(first.out, again.out);
     EXPECT_NE(first.out, other.out);
+}
+
+TEST_F(Cli, TheLevelLoopBuiltInCodeIsPlayedWhenAskedFor) {
+    const Result result = Run({"sim", "--built-in", "--frames", "2400", "--seed", "3"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(FirstLine(result.out), "playing the level loop built in code (--built-in)");
+    EXPECT_NE(result.out.find("level 1 created from Level_Tutorial"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("level 2 created from Level_Fields"), std::string::npos) << result.out;
+    EXPECT_EQ(Run({"sim", "--built-in", "--assets", CRUSHLANE_SOURCE_DIR "/assets"}).exitCode, 2);
+}
+
+TEST_F(Cli, AnAssetsFolderPlaysItsOwnStartScene) {
+    const fs::path assets = CopyOfAssets(scratch_);
+    ReplaceInFile(assets / "prefabs/levels/level_1.json", R"("name": "Level_1")", R"("name": "Meadow")");
+    const Result result = Run({"sim", "--assets", assets.string(), "--frames", "600", "--win-chance", "1"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(FirstLine(result.out), "playing scenes/game.json from " + assets.generic_string());
+    EXPECT_NE(result.out.find("level 1 created from Meadow"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("level 2 created from Level_2"), std::string::npos) << result.out;
+}
+
+TEST_F(Cli, AnAssetsFolderThatDoesNotLoadStopsTheRun) {
+    const Result notAFolder = Run({"sim", "--assets", (scratch_ / "nowhere").string()});
+    EXPECT_EQ(notAFolder.exitCode, 2);
+    EXPECT_NE(notAFolder.err.find("is not an assets folder (it has no project.json)"), std::string::npos)
+        << notAFolder.err;
+
+    const fs::path assets = CopyOfAssets(scratch_);
+    ReplaceInFile(assets / "scenes/game.json", R"("#Canvas/CoinCounter/Icon:Image")",
+                  R"("#Canvas/CoinCounter/Icn:Image")");
+    const Result broken = Run({"sim", "--assets", assets.string(), "--frames", "60"});
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_EQ(broken.out.find("level 1 created"), std::string::npos) << broken.out;
+    EXPECT_NE(broken.err.find(assets.generic_string() + "/scenes/game.json:"), std::string::npos) << broken.err;
+    EXPECT_NE(
+        broken.err.find("'#Canvas/CoinCounter/Icn:Image' refers to nothing: 'Canvas/CoinCounter' has no child 'Icn'"),
+        std::string::npos)
+        << broken.err;
+    EXPECT_NE(broken.err.find("crushlane: sim: the start scene does not load"), std::string::npos) << broken.err;
+}
+
+TEST_F(Cli, TheDumpOfARunLoadsAgainAsAScene) {
+    const fs::path assets = CopyOfAssets(scratch_);
+    const fs::path dump = assets / "scenes/after_run.json";
+    const Result run = Run({"sim", "--frames", "600", "--win-chance", "1", "--dump-scene", dump.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string text = ReadFile(dump);
+    // The level being played when the run ended, and the vehicles waiting in their pools.
+    EXPECT_NE(text.find(R"("name": "Level_2")"), std::string::npos);
+    EXPECT_NE(text.find(R"("name": "Vehicle_5")"), std::string::npos);
+    const Result check = Run({"validate", assets.string()});
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
 }
 
 TEST_F(Cli, ASimulationLeavesTheStoredProgressAloneUnlessAskedToPersist) {
     ASSERT_EQ(Run({"--data-dir", dataDir_.string(), "sim", "--frames", "1200", "--win-chance", "1"}).exitCode, 0);
     EXPECT_EQ(Settings({"get", "Level"}).out, "1\n");
-    ASSERT_EQ(Run({"--data-dir", dataDir_.string(), "sim", "--frames", "1200", "--win-chance", "1", "--persist"}).exitCode,
-              0);
+    ASSERT_EQ(
+        Run({"--data-dir", dataDir_.string(), "sim", "--frames", "1200", "--win-chance", "1", "--persist"}).exitCode,
+        0);
     EXPECT_NE(Settings({"get", "Level"}).out, "1\n");
 }
 

@@ -1,0 +1,83 @@
+#include "game/level/LevelRules.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetValidator.h"
+#include "engine/assets/LoadReport.h"
+#include "engine/assets/ValidationContext.h"
+#include "game/level/LevelGameController.h"
+#include "game/runtime/ValidationTrees.h"
+
+namespace game {
+
+namespace {
+
+using TemplateList = std::vector<engine::Ref<LevelBehaviour>>;
+
+const std::string OrderedField = "_levelController._levelsOrdered";
+const std::string SecondaryField = "_levelController._secondaryLevels";
+
+std::string Entry(const std::string& list, std::size_t index) { return list + "[" + std::to_string(index) + "]"; }
+
+void CheckEntries(const LevelGameController& controller, const TemplateList& list, const std::string& field,
+                  const std::function<std::string(std::size_t)>& whatIsLost, const engine::ValidationContext& context,
+                  engine::LoadReport& report) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const LevelBehaviour* level = list[i].Get();
+        if (!level) {
+            context.Report(report, controller, Entry(field, i), "is not set: " + whatIsLost(i) + " cannot be built");
+        } else if (!ValidationTrees::IsPrefabRoot(level->sceneObject(), context)) {
+            // A level is a clone of its template's whole tree, made through the template's
+            // LevelBehaviour: an object of a scene would play as a level of its own, a part of a
+            // prefab would make a level of that part alone.
+            context.Report(report, controller, Entry(field, i),
+                           "refers to the LevelBehaviour of '" + level->sceneObject().name() +
+                               "', which is not the root of a prefab: levels are cloned from prefab files whose "
+                               "root carries the LevelBehaviour");
+        }
+    }
+}
+
+[[maybe_unused]] const bool levelRulesRegistered =
+    engine::AssetValidator::AddCheck<LevelGameController>("level lists can build every level",
+                                                          &LevelRules::CheckLevelLists) &&
+    engine::AssetValidator::AddRule("one level-flow controller per scene", &LevelRules::CheckOneControllerPerScene);
+
+}  // namespace
+
+void LevelRules::CheckLevelLists(const LevelGameController& controller, const engine::ValidationContext& context,
+                                 engine::LoadReport& report) {
+    // Reading only; the controller offers its adjustor for play, not as const.
+    const LevelController_LevelBehaviour& adjustor = const_cast<LevelGameController&>(controller).LevelController();
+    const TemplateList& ordered = adjustor._levelsOrdered;
+    const TemplateList& secondary = adjustor._secondaryLevels;
+    if (ordered.empty()) {
+        context.Report(report, controller, OrderedField, "is empty: level 1 has no template to be built from");
+    }
+    if (secondary.empty()) {
+        context.Report(report, controller, SecondaryField,
+                       "is empty: the levels after the ordered ones (from level " +
+                           std::to_string(ordered.size() + 1) + " on) have no template to be drawn from");
+    }
+    CheckEntries(
+        controller, ordered, OrderedField, [](std::size_t i) { return "level " + std::to_string(i + 1); }, context,
+        report);
+    CheckEntries(
+        controller, secondary, SecondaryField, [](std::size_t) { return std::string("a level drawn to it"); }, context,
+        report);
+}
+
+void LevelRules::CheckOneControllerPerScene(const engine::ValidationContext& context, engine::LoadReport& report) {
+    for (const ValidationTrees::Group& group : ValidationTrees::Groups(context)) {
+        if (!group.isScene) continue;
+        const std::vector<LevelGameController*> controllers = ValidationTrees::ComponentsIn<LevelGameController>(group);
+        for (std::size_t i = 1; i < controllers.size(); ++i) {
+            context.Report(report, *controllers[i], {},
+                           "a second LevelGameController in this scene: each would build and run a level of its own");
+        }
+    }
+}
+
+}  // namespace game

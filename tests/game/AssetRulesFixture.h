@@ -1,0 +1,157 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/AssetValidator.h"
+#include "engine/assets/LoadReport.h"
+#include "engine/core/Layers.h"
+#include "engine/time/World.h"
+
+namespace rules_test {
+
+namespace fs = std::filesystem;
+
+// The layer and tag tables the game's data rules are tested with.
+inline constexpr const char* ProjectTable = R"({
+  "layers": ["Default", "Entity", "GridBox", "GameGrid", "CombatLine", "Enemy", "Vehicle", "Base", "UI", "Ragdoll"],
+  "tags": ["Untagged", "Vehicle", "CombatLine", "Base", "MainCamera", "Enemy"]
+}
+)";
+
+// A small asset folder written by a test into a temporary directory, then checked as
+// `crushlane validate` checks one: every file loaded, every registered rule run.
+class AssetRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "crushlane-rules-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        Write("project.json", ProjectTable);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+        engine::Layers::Reset();
+    }
+
+    void Write(const std::string& path, const std::string& text) {
+        files_[path] = text;
+        fs::create_directories((folder_ / path).parent_path());
+        std::ofstream(folder_ / path, std::ios::binary | std::ios::trunc) << text;
+    }
+    // Changes the first `from` in a file already written into `to`.
+    void Replace(const std::string& path, const std::string& from, const std::string& to) {
+        std::string text = files_[path];
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << "'" << from << "' is not in " << path;
+        text.replace(at, from.size(), to);
+        Write(path, text);
+    }
+
+    // "file:line" of the first line of a file that holds `needle` (after `after`, when given), as
+    // problem lines start.
+    std::string At(const std::string& path, const std::string& needle, const std::string& after = {}) const {
+        const auto found = files_.find(path);
+        if (found == files_.end()) {
+            ADD_FAILURE() << path << " was not written";
+            return path;
+        }
+        const std::string& text = found->second;
+        const std::size_t from = after.empty() ? 0 : text.find(after);
+        const std::size_t at = from == std::string::npos ? from : text.find(needle, from);
+        if (at == std::string::npos) {
+            ADD_FAILURE() << "'" << needle << "' is not in " << path;
+            return path;
+        }
+        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+        return path + ":" + std::to_string(line);
+    }
+
+    // Every problem the folder has, one formatted line each.
+    std::vector<std::string> Validate() const {
+        engine::World world;
+        engine::AssetDatabase database(world, folder_);
+        engine::AssetValidator validator(database);
+        engine::LoadReport report;
+        validator.Run(report);
+        return report.Lines();
+    }
+
+    // The five vehicles the game takes, with their merge tables: each a whole vehicle as crush mode
+    // and the board expect it.
+    void WriteVehicles() {
+        Write("data/items/vehicle.json", R"({ "asset": "ItemType", "fields": { "type": "Vehicle" } })");
+        for (int level = 1; level <= 5; ++level) {
+            const std::string n = std::to_string(level);
+            const std::string table = level < 5 ? R"({ "data/items/vehicle.json": "data/merge/vehicle_)" +
+                                                      std::to_string(level + 1) + R"(.json" })"
+                                                : "{}";
+            Write("data/merge/vehicle_" + n + ".json", R"({ "asset": "MergeData", "fields": {
+  "level": )" + n + R"(,
+  "skinTemplate": "prefabs/vehicles/vehicle_)" + n + R"(.json",
+  "ownType": "data/items/vehicle.json",
+  "mergeDictionary": )" + table + R"( } }
+)");
+            Write("prefabs/vehicles/vehicle_" + n + ".json", VehiclePrefab(level));
+        }
+    }
+
+    static std::string VehiclePrefab(int level) {
+        const std::string n = std::to_string(level);
+        return R"({
+  "name": "Vehicle_)" +
+               n + R"(", "layer": "Entity",
+  "components": [
+    { "component": "BoxCollider", "fields": { "size": [0.8, 0.6, 1.2], "isTrigger": true } },
+    { "component": "InputController", "fields": { "gridBoxLayer": ["GridBox"], "entityLayer": ["Entity"] } },
+    { "component": "Entity_Vehicle", "fields": {
+      "type": "Vehicle_)" +
+               n + R"(", "mergeable": true,
+      "inputController": "#:InputController",
+      "movementController": "#:MovementController_Vehicle",
+      "mergeController": "#:EntityMergeController",
+      "mergeData": "data/merge/vehicle_)" +
+               n + R"(.json",
+      "_gfx": "#Gfx", "_lineMovement": "#:Vehicle_MovementOnLine", "_collider": "#:BoxCollider",
+      "_levelText": "#Label:WorldText" } },
+    { "component": "MovementController_Vehicle", "fields": {
+      "_entity": "#:Entity_Vehicle", "_gameAreaLayer": ["GameGrid"], "_rayBlockLayer": ["UI"] } },
+    { "component": "EntityMergeController", "fields": { "_entity": "#:Entity_Vehicle", "_pooling": true } },
+    { "component": "Vehicle_MovementOnLine", "enabled": false, "fields": {
+      "_vehicle": "#:Entity_Vehicle", "_vehicleWheelRotate": "#Gfx:Rotation", "_speed": 4,
+      "_vehicleGfx": "#Gfx", "_lineScale": [1.2, 1.2, 1.2], "_cart": "#:PathCart", "_pathOffSet": 0.5 } },
+    { "component": "PathCart", "enabled": false },
+    { "component": "Vehicle_Combat", "fields": { "_maxHealt": )" +
+               n + R"(, "_entity": "#:Entity_Vehicle", "_destroyWallTag": "Base" } }
+  ],
+  "children": [
+    { "name": "Gfx", "components": [{ "component": "MeshRenderer" },
+                                    { "component": "Rotation", "enabled": false, "fields": { "_wheels": ["#Gfx/Wheel"], "_speed": 12 } }],
+      "children": [{ "name": "Wheel" }] },
+    { "name": "Label", "components": [{ "component": "WorldText" }] }
+  ]
+}
+)";
+    }
+
+    static std::string Joined(const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& line : lines) text += line + "\n";
+        return text.empty() ? "(no problems)" : text;
+    }
+
+    fs::path folder_;
+    std::map<std::string, std::string> files_;
+};
+
+}  // namespace rules_test

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "game/AssetRulesFixture.h"
+
+namespace level_rules_test {
+namespace {
+
+constexpr const char* Scene = "scenes/main.json";
+
+// A scene whose level-flow controller plays one ordered level, then draws from two.
+class LevelRules : public rules_test::AssetRulesTest {
+protected:
+    void SetUp() override {
+        AssetRulesTest::SetUp();
+        Write("prefabs/levels/level_a.json",
+              R"({ "name": "Level_A", "components": [{ "component": "LevelBehaviour" }] })");
+        Write("prefabs/levels/level_b.json", R"({ "name": "Level_B", "components": [{ "component": "LevelBehaviour" }],
+  "children": [{ "name": "Inner", "components": [{ "component": "LevelBehaviour" }] }] })");
+        Write(Scene, R"({
+  "scene": "Main",
+  "objects": [
+    { "name": "Game",
+      "components": [{ "component": "LevelGameController", "fields": {
+        "_levelController": {
+          "_levelsOrdered": ["prefabs/levels/level_a.json"],
+          "_secondaryLevels": ["prefabs/levels/level_b.json", "prefabs/levels/level_a.json"] } } }] },
+    { "name": "Loose", "active": false, "components": [{ "component": "LevelBehaviour" }] }
+  ]
+}
+)");
+    }
+
+    std::string ControllerLine(const std::string& field, const std::string& message) const {
+        return At(Scene, "\"_levelController\"") + ": Game: LevelGameController._levelController." + field + ": " +
+               message;
+    }
+};
+
+TEST_F(LevelRules, ACleanLevelFlowHasNoProblems) {
+    EXPECT_EQ(Validate(), std::vector<std::string>{}) << Joined(Validate());
+}
+
+struct BrokenList {
+    const char* what;
+    const char* from;
+    const char* to;
+    const char* field;
+    const char* message;
+};
+
+class LevelListProblems : public LevelRules, public ::testing::WithParamInterface<BrokenList> {};
+
+TEST_P(LevelListProblems, AreOneLineAtTheControllersField) {
+    const BrokenList& broken = GetParam();
+    Replace(Scene, broken.from, broken.to);
+    EXPECT_EQ(Validate(), std::vector<std::string>{ControllerLine(broken.field, broken.message)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelRules, LevelListProblems,
+    ::testing::Values(
+        BrokenList{"NoOrderedLevel", R"(["prefabs/levels/level_a.json"])", "[]", "_levelsOrdered",
+                   "is empty: level 1 has no template to be built from"},
+        BrokenList{"NoSecondaryLevel", R"(["prefabs/levels/level_b.json", "prefabs/levels/level_a.json"])", "[]",
+                   "_secondaryLevels",
+                   "is empty: the levels after the ordered ones (from level 2 on) have no template to be drawn from"},
+        BrokenList{"EmptyOrderedEntry", R"(["prefabs/levels/level_a.json"])",
+                   R"(["prefabs/levels/level_a.json", null])", "_levelsOrdered[1]",
+                   "is not set: level 2 cannot be built"},
+        BrokenList{"EmptySecondaryEntry", R"("prefabs/levels/level_b.json", )", "null, ", "_secondaryLevels[0]",
+                   "is not set: a level drawn to it cannot be built"},
+        BrokenList{"TemplateInsideAPrefab", R"("prefabs/levels/level_b.json", )",
+                   R"("prefabs/levels/level_b.json#Inner", )", "_secondaryLevels[0]",
+                   "refers to the LevelBehaviour of 'Inner', which is not the root of a prefab: levels are cloned "
+                   "from prefab files whose root carries the LevelBehaviour"},
+        BrokenList{"TemplateInTheScene", R"(["prefabs/levels/level_a.json"])", R"(["#Loose"])", "_levelsOrdered[0]",
+                   "refers to the LevelBehaviour of 'Loose', which is not the root of a prefab: levels are cloned "
+                   "from prefab files whose root carries the LevelBehaviour"}),
+    [](const ::testing::TestParamInfo<BrokenList>& param) { return std::string(param.param.what); });
+
+TEST_F(LevelRules, ASecondControllerInTheSameSceneIsReported) {
+    Replace(Scene, R"({ "name": "Loose", "active": false, "components": [{ "component": "LevelBehaviour" }] })",
+            R"({ "name": "Loose", "active": false, "components": [{ "component": "LevelBehaviour" }] },
+    { "name": "Game2",
+      "components": [{ "component": "LevelGameController", "fields": {
+        "_levelController": { "_levelsOrdered": ["prefabs/levels/level_a.json"], "_secondaryLevels": ["prefabs/levels/level_b.json"] } } }] })");
+    EXPECT_EQ(Validate(),
+              std::vector<std::string>{
+                  At(Scene, "\"component\": \"LevelGameController\"", "\"Game2\"") +
+                  ": Game2: a second LevelGameController in this scene: each would build and run a level of "
+                  "its own"});
+}
+
+}  // namespace
+}  // namespace level_rules_test

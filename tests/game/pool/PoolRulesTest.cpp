@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/AssetRulesFixture.h"
+#include "game/pool/PoolClasses.h"
+#include "game/pool/PoolCreateController.h"
+
+namespace pool_rules_test {
+namespace {
+
+constexpr const char* Scene = "scenes/main.json";
+constexpr const char* Extra = "/* extra entry */";
+
+// A scene that builds the five vehicle pools the game takes and one scene-object pool.
+class PoolRules : public rules_test::AssetRulesTest {
+protected:
+    void SetUp() override {
+        AssetRulesTest::SetUp();
+        WriteVehicles();
+        Write("prefabs/fx/dust.json", R"({ "name": "Dust" })");
+        Write(Scene, R"({
+  "scene": "Main",
+  "objects": [
+    { "name": "Pools",
+      "components": [
+        { "component": "PoolManager" },
+        { "component": "PoolCreateController", "fields": {
+          "_pools": [
+            { "itemType": "Vehicle_1", "poolType": "ComponentPool", "Ttype": "Entity", "templateObject": "prefabs/vehicles/vehicle_1.json", "parent": "#Pools", "initialObjectCount": 4 },
+            { "itemType": "Vehicle_2", "poolType": "ComponentPool", "Ttype": "Entity", "templateObject": "prefabs/vehicles/vehicle_2.json", "parent": "#Pools", "initialObjectCount": 2 },
+            { "itemType": "Vehicle_3", "poolType": "ComponentPool", "Ttype": "Entity", "templateObject": "prefabs/vehicles/vehicle_3.json", "parent": "#Pools", "initialObjectCount": 1 },
+            { "itemType": "Vehicle_4", "poolType": "ComponentPool", "Ttype": "Entity", "templateObject": "prefabs/vehicles/vehicle_4.json", "parent": "#Pools" },
+            { "itemType": "Vehicle_5", "poolType": "ComponentPool", "Ttype": "Entity", "templateObject": "prefabs/vehicles/vehicle_5.json", "parent": "#Pools" },
+            { "itemType": "", "poolType": "SceneObjectPool", "templateObject": "prefabs/fx/dust.json", "initialObjectCount": 3 }
+            /* extra entry */
+          ] } }
+      ] }
+  ]
+}
+)");
+    }
+
+    std::string PoolsLine(const std::string& field, const std::string& message) const {
+        return At(Scene, "\"_pools\"") + ": Pools: PoolCreateController." + field + ": " + message;
+    }
+};
+
+TEST_F(PoolRules, TheVehiclePoolsOfTheGameAreClean) {
+    EXPECT_EQ(Validate(), std::vector<std::string>{}) << Joined(Validate());
+}
+
+struct BrokenEntry {
+    const char* what;
+    const char* from;  // Extra: the text is added as a seventh entry
+    const char* to;
+    const char* field;
+    const char* message;
+};
+
+class PoolEntryProblems : public PoolRules, public ::testing::WithParamInterface<BrokenEntry> {};
+
+TEST_P(PoolEntryProblems, AreOneLineAtTheEntry) {
+    const BrokenEntry& broken = GetParam();
+    const std::string from = broken.from;
+    Replace(Scene, from, from == Extra ? std::string(", ") + broken.to : std::string(broken.to));
+    EXPECT_EQ(Validate(), std::vector<std::string>{PoolsLine(broken.field, broken.message)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PoolRules, PoolEntryProblems,
+    ::testing::Values(
+        BrokenEntry{"UnknownKind", Extra,
+                    R"({ "itemType": "Spark", "poolType": "ScenePool", "templateObject": "prefabs/fx/dust.json" })",
+                    "_pools[6].poolType",
+                    "'ScenePool' is not a kind of pool (SceneObjectPool or ComponentPool): the entry is skipped in "
+                    "play"},
+        BrokenEntry{
+            "UnknownClass", Extra,
+            R"({ "itemType": "Spark", "poolType": "ComponentPool", "Ttype": "Particle", "templateObject": "prefabs/fx/dust.json" })",
+            "_pools[6].Ttype",
+            "'Particle' is not a class that pools can hold (EnemyCombatBehaviour, Entity or BodyPart): the "
+            "entry is skipped in play"},
+        BrokenEntry{
+            "NoItemType", Extra,
+            R"({ "itemType": "", "poolType": "ComponentPool", "Ttype": "Entity", "templateObject": "prefabs/vehicles/vehicle_1.json" })",
+            "_pools[6].itemType", "is empty: a component pool is only found by its item type"},
+        BrokenEntry{
+            "TemplateWithoutTheClass", Extra,
+            R"({ "itemType": "Truck", "poolType": "ComponentPool", "Ttype": "Entity", "templateObject": "prefabs/fx/dust.json" })",
+            "_pools[6].templateObject", "'Dust' has no Entity on its root: a pool of Entity cannot be built from it"},
+        BrokenEntry{"NoTemplate", Extra,
+                    R"({ "itemType": "Spark", "poolType": "SceneObjectPool", "templateObject": null })",
+                    "_pools[6].templateObject", "is not set: the pool has nothing to clone"},
+        BrokenEntry{"NegativeCount", R"("prefabs/fx/dust.json", "initialObjectCount": 3)",
+                    R"("prefabs/fx/dust.json", "initialObjectCount": -3)", "_pools[5].initialObjectCount",
+                    "is -3: it must be 0 or more"},
+        BrokenEntry{
+            "ItemTypeTwiceInOneKind", Extra,
+            R"({ "itemType": "Dust", "poolType": "SceneObjectPool", "templateObject": "prefabs/fx/dust.json" })",
+            "_pools[6].itemType",
+            "'Dust' is already the item type of _pools[5]: the pool built first is kept and this entry builds "
+            "nothing"},
+        BrokenEntry{"MissingVehiclePool", R"("itemType": "Vehicle_3", "poolType": "ComponentPool")",
+                    R"("itemType": "Vehicle_3", "poolType": "SceneObjectPool")", "_pools",
+                    "has no ComponentPool of Entity for 'Vehicle_3': the game takes one, and finds none (\"Pool "
+                    "doesn't exists!\")"}),
+    [](const ::testing::TestParamInfo<BrokenEntry>& param) { return std::string(param.param.what); });
+
+TEST_F(PoolRules, AClassThisGameCannotPoolIsReported) {
+    // As in a build without that class: nothing has said how it is pooled.
+    const auto previous = game::Pool::PoolCreateController::SetPoolClass(game::Pool::PoolClasses::BodyPart, nullptr);
+    Replace(
+        Scene, Extra,
+        R"(, { "itemType": "head", "poolType": "ComponentPool", "Ttype": "BodyPart", "templateObject": "prefabs/fx/dust.json" })");
+    const std::vector<std::string> lines = Validate();
+    game::Pool::PoolCreateController::SetPoolClass(game::Pool::PoolClasses::BodyPart, previous);
+    EXPECT_EQ(lines, std::vector<std::string>{PoolsLine(
+                         "_pools[6].Ttype", "this game has no BodyPart to pool: the entry builds nothing in play")});
+}
+
+TEST_F(PoolRules, PoolsNeedAnActivePoolManagerInTheirScene) {
+    const std::string expected =
+        At(Scene, "\"component\": \"PoolCreateController\"") +
+        ": Pools: a PoolCreateController needs an active PoolManager in its scene: none of its pools is built";
+    Replace(Scene, R"({ "component": "PoolManager" },)", "");
+    EXPECT_EQ(Validate(), std::vector<std::string>{expected});
+
+    Replace(Scene, R"({ "name": "Pools",)",
+            R"({ "name": "Registry", "active": false, "components": [{ "component": "PoolManager" }] },
+    { "name": "Pools",)");
+    EXPECT_EQ(Validate(), std::vector<std::string>{At(Scene, "\"component\": \"PoolCreateController\"") +
+                                                   ": Pools: a PoolCreateController needs an active PoolManager in "
+                                                   "its scene: none of its pools is built"});
+}
+
+TEST_F(PoolRules, AnItemTypeBuiltByTwoControllersIsReportedAtTheOneBuiltLater) {
+    Replace(Scene, R"({ "name": "Pools",)",
+            R"({ "name": "MorePools", "components": [{ "component": "PoolCreateController", "fields": {
+      "_pools": [{ "itemType": "Vehicle_1", "poolType": "ComponentPool", "Ttype": "Entity", "templateObject": "prefabs/vehicles/vehicle_1.json" }] } }] },
+    { "name": "Pools",)");
+    // The scene's controllers build their pools in scene order: the one above comes first.
+    EXPECT_EQ(Validate(),
+              std::vector<std::string>{
+                  At(Scene, "\"_pools\"", "\"name\": \"Pools\"") +
+                  ": Pools: PoolCreateController._pools[0].itemType: 'Vehicle_1' is already a "
+                  "ComponentPool of 'MorePools': the pool built first is kept and this entry builds nothing"});
+}
+
+}  // namespace
+}  // namespace pool_rules_test
