@@ -10,6 +10,7 @@ namespace game {
 class LevelGameController : public SingletonBehaviour<LevelGameController> {
 public:
     LevelController_LevelBehaviour& LevelController() { return _levelController; }
+    const LevelController_LevelBehaviour& LevelController() const { return _levelController; }
     LevelBehaviour* CurrentLevel() const { return _levelController.CurrentLevel(); }
 
     // Listens first and creates second, so that a level which finishes while it is being created

@@ -50,7 +50,7 @@ void CheckEntries(const LevelGameController& controller, const TemplateList& lis
 void LevelRules::CheckLevelLists(const LevelGameController& controller, const engine::ValidationContext& context,
                                  engine::LoadReport& report) {
     // Reading only; the controller offers its adjustor for play, not as const.
-    const LevelController_LevelBehaviour& adjustor = const_cast<LevelGameController&>(controller).LevelController();
+    const LevelController_LevelBehaviour& adjustor = controller.LevelController();
     const TemplateList& ordered = adjustor._levelsOrdered;
     const TemplateList& secondary = adjustor._secondaryLevels;
     if (ordered.empty()) {
