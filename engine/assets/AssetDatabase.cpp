@@ -37,6 +37,12 @@ AssetKind KindOf(const json& root) {
 
 }  // namespace
 
+// What the second step of a file needs: its text, and for a prefab the loader that built its tree.
+struct AssetDatabase::PendingValues {
+    std::unique_ptr<JsonDocument> document;
+    std::unique_ptr<PrefabLoader> loader;
+};
+
 AssetDatabase::Transaction::Transaction(AssetDatabase& database, LoadReport& report)
     : database_(database), report_(report), errorsBefore_(report.Revision()), outermost_(database.transaction_ == nullptr) {
     if (outermost_) database_.transaction_ = this;
@@ -44,6 +50,7 @@ AssetDatabase::Transaction::Transaction(AssetDatabase& database, LoadReport& rep
 
 AssetDatabase::Transaction::~Transaction() {
     if (!outermost_) return;
+    database_.ReadPendingValues(report_);
     database_.Finish(report_.Revision() == errorsBefore_);
     database_.transaction_ = nullptr;
 }
@@ -75,6 +82,7 @@ void AssetDatabase::DestroyTemplates(const std::vector<Ref<SceneObject>>& roots)
 void AssetDatabase::Finish(bool keep) {
     std::vector<std::string> touched;
     touched.swap(newFiles_);
+    pendingValues_.clear();
     if (keep) return;
     std::vector<Ref<SceneObject>> roots;
     for (const std::string& path : touched) {
@@ -87,6 +95,7 @@ void AssetDatabase::Finish(bool keep) {
         if (found == files_.end()) continue;
         FileEntry& entry = found->second;
         entry.prefab = nullptr;
+        entry.pendingValues.reset();
         entry.dataAsset.reset();
         // A file with problems stays failed; one that was only part of a failed load may be
         // loaded again later.
@@ -152,18 +161,31 @@ AssetDatabase::Lookup AssetDatabase::Find(const std::string& path, LoadReport& r
 }
 
 AssetDatabase::Lookup AssetDatabase::FindForInstance(const std::string& path, LoadReport& report) {
-    const auto loading = std::find(loading_.begin(), loading_.end(), path);
-    if (loading != loading_.end()) {
-        // The copy would have to contain itself.
-        std::string cycle;
-        for (auto it = loading; it != loading_.end(); ++it) cycle += *it + " -> ";
-        return {std::nullopt, "cycle of prefab instances: " + cycle + path};
-    }
+    const auto loading =
+        std::find_if(loading_.begin(), loading_.end(), [&path](const LoadingStep& step) { return step.path == path; });
+    if (loading != loading_.end()) return {std::nullopt, CycleThrough(loading, path)};
     Lookup found = Find(path, report);
     if (found.asset && found.asset->kind != AssetKind::Prefab) {
         return {std::nullopt, Quote(path) + " is a data asset, not a prefab"};
     }
+    // A copy needs the whole prefab, field values included.
+    if (found.asset && !ReadValues(path, report)) return {std::nullopt, files_.at(path).failure};
     return found;
+}
+
+std::string AssetDatabase::CycleThrough(std::vector<LoadingStep>::const_iterator from, const std::string& path) const {
+    std::string chain;
+    bool throughValues = false;
+    for (auto it = from; it != loading_.cend(); ++it) {
+        chain += it->path + " -> ";
+        throughValues = throughValues || it->readingValues;
+    }
+    chain += path;
+    // Only copies inside copies: the copy would have to contain itself.
+    if (!throughValues) return "cycle of prefab instances: " + chain;
+    // The prefab's own field values lead to this copy of it, so neither can be finished first.
+    return "cycle of prefab instances and references: " + chain + " (" + Quote(path) +
+           " needs this file to finish its values, and a copy of it needs them finished)";
 }
 
 AssetDatabase::Lookup AssetDatabase::LoadFile(const std::string& path, LoadReport& report) {
@@ -176,7 +198,7 @@ AssetDatabase::Lookup AssetDatabase::LoadFile(const std::string& path, LoadRepor
     const std::size_t before = report.Revision();
 
     std::string error;
-    const std::unique_ptr<JsonDocument> document = ReadDocument(path, report, error);
+    std::unique_ptr<JsonDocument> document = ReadDocument(path, report, error);
     if (!document) {
         entry.state = FileState::Failed;
         entry.failure = error.empty() ? failed : error;
@@ -196,25 +218,60 @@ AssetDatabase::Lookup AssetDatabase::LoadFile(const std::string& path, LoadRepor
         return {AsLoaded(path, entry), {}};
     }
 
-    loading_.push_back(path);
+    auto pending = std::make_unique<PendingValues>();
+    loading_.push_back({path, false});
     if (entry.kind == AssetKind::DataAsset) {
-        LoadDataAssetFile(*document, entry, report);
+        MakeDataAsset(*document, entry, report);
     } else {
-        PrefabLoader loader(*this, *document, report);
-        loader.BuildPrefab(AssetPath::Stem(path), [&entry](SceneObject& made) { entry.prefab = made; });
+        pending->loader = std::make_unique<PrefabLoader>(*this, *document, report);
+        pending->loader->BuildPrefabTree(AssetPath::Stem(path), [&entry](SceneObject& made) { entry.prefab = made; });
     }
     loading_.pop_back();
 
+    // Values are read even when the first step had problems, so that all of them are reported.
+    pending->document = std::move(document);
+    entry.pendingValues = std::move(pending);
+    pendingValues_.push_back(path);
     if (report.Revision() != before) {
         entry.state = FileState::Failed;
         entry.failure = failed;
         return {std::nullopt, failed};
     }
-    entry.state = FileState::Loaded;
     return {AsLoaded(path, entry), {}};
 }
 
-void AssetDatabase::LoadDataAssetFile(const JsonDocument& document, FileEntry& entry, LoadReport& report) {
+bool AssetDatabase::ReadValues(const std::string& path, LoadReport& report) {
+    FileEntry& entry = files_.at(path);
+    if (!entry.pendingValues) return entry.state != FileState::Failed;
+    const std::unique_ptr<PendingValues> pending = std::move(entry.pendingValues);
+    const std::size_t before = report.Revision();
+    loading_.push_back({path, true});
+    if (pending->loader) {
+        pending->loader->ApplyPrefabValues();
+    } else if (entry.dataAsset) {
+        ReadDataAssetValues(*pending->document, *entry.dataAsset, entry.typeName, report);
+    }
+    loading_.pop_back();
+    if (entry.state == FileState::Failed) return false;
+    if (report.Revision() != before) {
+        entry.state = FileState::Failed;
+        entry.failure = Quote(path) + " failed to load";
+        return false;
+    }
+    entry.state = FileState::Loaded;
+    return true;
+}
+
+void AssetDatabase::ReadPendingValues(LoadReport& report) {
+    // Reading values may reach further files, which join the end of the list.
+    for (std::size_t i = 0; i < pendingValues_.size(); ++i) {
+        const std::string path = pendingValues_[i];
+        ReadValues(path, report);
+    }
+    pendingValues_.clear();
+}
+
+void AssetDatabase::MakeDataAsset(const JsonDocument& document, FileEntry& entry, LoadReport& report) {
     const json& root = document.root();
     const std::string& path = document.file();
     auto error = [&](const json& at, const std::string& field, const std::string& message) {
@@ -256,18 +313,23 @@ void AssetDatabase::LoadDataAssetFile(const JsonDocument& document, FileEntry& e
             error(*name, "name", "expected a name, got " + DescribeJsonValue(*name));
         }
     }
-    const auto fieldValues = root.find("fields");
-    if (fieldValues == root.end()) return;
-    if (fieldValues->is_object()) {
+    if (const auto fieldValues = root.find("fields"); fieldValues != root.end() && fieldValues->is_object()) {
         for (auto it = fieldValues->begin(); it != fieldValues->end(); ++it) {
             RememberField(*asset, it.key(), document.LineOf(it.value()));
         }
     }
+}
+
+void AssetDatabase::ReadDataAssetValues(const JsonDocument& document, DataAsset& asset, const std::string& typeName,
+                                        LoadReport& report) {
+    const json& root = document.root();
+    const auto fieldValues = root.find("fields");
+    if (fieldValues == root.end()) return;
     FieldList fields;
-    asset->Describe(fields);
+    asset.Describe(fields);
     AssetReferences references(*this, report);
     FieldReader reader(document, report, references, {});
-    reader.ReadFields(*fieldValues, fields, type->name);
+    reader.ReadFields(*fieldValues, fields, typeName);
 }
 
 DataAsset* AssetDatabase::LoadDataAsset(std::string_view path, LoadReport& report) {

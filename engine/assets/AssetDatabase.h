@@ -103,7 +103,10 @@ private:
         bool outermost_;
     };
 
+    // A file is loaded in two steps: first what it holds (the data asset, the prefab's tree), then
+    // its field values. Referring to a file needs only the first step; a prefab instance needs both.
     enum class FileState { Loading, Loaded, Failed };
+    struct PendingValues;
     struct FileEntry {
         FileState state = FileState::Loading;
         AssetKind kind = AssetKind::Prefab;
@@ -111,6 +114,11 @@ private:
         Ref<SceneObject> prefab;
         std::string typeName;  // of the data asset
         std::string failure;   // what later uses of a failed file are told
+        std::unique_ptr<PendingValues> pendingValues;  // set between the two steps
+    };
+    struct LoadingStep {
+        std::string path;
+        bool readingValues = false;  // the second step
     };
     struct Lookup {
         std::optional<LoadedAsset> asset;
@@ -123,7 +131,14 @@ private:
     Lookup Find(const std::string& path, LoadReport& report);
     Lookup FindForInstance(const std::string& path, LoadReport& report);
     Lookup LoadFile(const std::string& path, LoadReport& report);
-    void LoadDataAssetFile(const JsonDocument& document, FileEntry& entry, LoadReport& report);
+    std::string CycleThrough(std::vector<LoadingStep>::const_iterator from, const std::string& path) const;
+    void MakeDataAsset(const JsonDocument& document, FileEntry& entry, LoadReport& report);
+    void ReadDataAssetValues(const JsonDocument& document, DataAsset& asset, const std::string& typeName,
+                             LoadReport& report);
+    // The second step of one file, if still to do; false when the file failed.
+    bool ReadValues(const std::string& path, LoadReport& report);
+    // The second step of every file the current load reached.
+    void ReadPendingValues(LoadReport& report);
     std::unique_ptr<JsonDocument> ReadDocument(const std::string& path, LoadReport& report, std::string& error) const;
     static LoadedAsset AsLoaded(const std::string& path, const FileEntry& entry);
     // For the public loads: a normalized path, or the problem reported against the text.
@@ -139,7 +154,8 @@ private:
     std::unique_ptr<AssetSource> source_;
     ProjectSettings project_;
     std::map<std::string, FileEntry, std::less<>> files_;
-    std::vector<std::string> loading_;        // files being loaded, outermost first
+    std::vector<LoadingStep> loading_;        // files being loaded, outermost first
+    std::vector<std::string> pendingValues_;  // files whose values are still to be read, in order met
     std::vector<std::string> newFiles_;       // files first met in the current load
     Transaction* transaction_ = nullptr;
     std::unordered_map<std::uint64_t, SourceLocation> locations_;

@@ -90,7 +90,12 @@ AssetReferences::Result AssetReferences::Resolve(std::string_view text, bool (*a
         }
         return Check(text, *found.asset->dataAsset, accepts, targetName);
     }
-    if (!found.asset->prefab) return {nullptr, Quote(*path) + " holds nothing a reference can name"};
+    if (!found.asset->prefab) {
+        // Only a file still building its root gets here: the root is a copy of a prefab whose own
+        // values lead back to this reference.
+        return {nullptr, Quote(*path) + " holds nothing a reference can name yet: its root is a copy of a prefab "
+                                        "whose values lead back here"};
+    }
     SceneObject* object = ObjectPath::Find(*found.asset->prefab, parts->objectPath, why);
     if (!object) return {nullptr, Quote(text) + " refers to nothing: " + why};
     return Pick(text, *object, parts->hasComponent, parts->component, accepts, targetName);

@@ -46,13 +46,15 @@ void PrefabLoader::Error(const json& at, const std::string& objectPath, const st
     report_.Add({document_.file(), document_.LineOf(at), objectPath, field, std::move(message)});
 }
 
-SceneObject* PrefabLoader::BuildPrefab(std::string_view defaultName, const std::function<void(SceneObject&)>& onRoot) {
+SceneObject* PrefabLoader::BuildPrefabTree(std::string_view defaultName, const std::function<void(SceneObject&)>& onRoot) {
     SceneObject* root = BuildEntry(document_.root(), nullptr, {}, defaultName, &onRoot);
-    if (!root) return nullptr;
-    references_.SetRoot(*root);
+    if (root) references_.SetRoot(*root);
+    return root;
+}
+
+void PrefabLoader::ApplyPrefabValues() {
     ApplyFields();
     ApplyOverrides();
-    return root;
 }
 
 std::vector<SceneObject*> PrefabLoader::BuildScene(const json& objects, SceneObject& holder) {

@@ -36,9 +36,13 @@ class PrefabLoader {
 public:
     PrefabLoader(AssetDatabase& database, const JsonDocument& document, LoadReport& report);
 
-    // The tree of a prefab file. `onRoot` gets the root as soon as it exists, before anything
-    // below it is built, so that files this one brings in can refer back to it.
-    SceneObject* BuildPrefab(std::string_view defaultName, const std::function<void(SceneObject&)>& onRoot);
+    // The tree of a prefab file: every object, component and prefab instance, but no field value
+    // yet. `onRoot` gets the root as soon as it exists, before anything below it is built, so that
+    // files this one brings in can refer back to it.
+    SceneObject* BuildPrefabTree(std::string_view defaultName, const std::function<void(SceneObject&)>& onRoot);
+    // The field values and overrides of the tree built above. Kept apart so that a file may refer
+    // to another whose own references lead back to it: referring needs only the other's tree.
+    void ApplyPrefabValues();
     // The "objects" of a scene file, as children of `holder`, in order.
     std::vector<SceneObject*> BuildScene(const Json& objects, SceneObject& holder);
 

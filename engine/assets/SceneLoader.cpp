@@ -48,6 +48,8 @@ StagedScene SceneLoader::Stage(std::string_view path, LoadReport& report) {
     StagedScene staged(holder, *normalized);
     PrefabLoader loader(database_, *document, report);
     loader.BuildScene(root["objects"], holder);
+    // The files the scene names finish their own values before the scene counts as loaded.
+    database_.ReadPendingValues(report);
     if (report.Revision() != before) return {};  // the staged objects go with `staged`
     return staged;
 }

@@ -16,6 +16,8 @@ ENGINE_REGISTER_TYPE(AssetTable);
 ENGINE_REGISTER_TYPE(AssetTarget);
 ENGINE_REGISTER_TYPE(AssetPlain);
 ENGINE_REGISTER_TYPE(AssetProbe);
+ENGINE_REGISTER_TYPE(AssetMergeData);
+ENGINE_REGISTER_TYPE(AssetVehicle);
 
 namespace {
 [[maybe_unused]] const bool methodsRegistered = [] {

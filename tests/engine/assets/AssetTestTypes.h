@@ -57,6 +57,20 @@ public:
     void Describe(engine::Fields& fields) override { fields("value", value); }
 };
 
+// Merge data and the vehicle prefab it describes name each other, as the game's vehicles do.
+class AssetMergeData : public engine::DataAsset {
+public:
+    engine::Ref<engine::SceneObject> skinTemplate;
+    void Describe(engine::Fields& fields) override { fields("skinTemplate", skinTemplate); }
+};
+
+class AssetVehicle : public engine::Component {
+public:
+    engine::Ref<AssetMergeData> mergeData;
+    engine::Ref<engine::SceneObject> variant;
+    void Describe(engine::Fields& fields) override { fields("mergeData", mergeData)("variant", variant); }
+};
+
 // Every field kind.
 class AssetProbe : public engine::Behaviour {
 public:
