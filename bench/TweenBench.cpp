@@ -36,13 +36,8 @@ void ReportAllocations(benchmark::State& state, std::size_t allocationsBefore, s
         benchmark::Counter(frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0);
 }
 
-void BM_AdvanceRunningTweens(benchmark::State& state) {
-    engine::World world;
-    const int count = static_cast<int>(state.range(0));
-    StartEndlessTweens(world, count);
-    engine::TweenRunner& runner = engine::TweenRunner::Of(world);
-    for (int frame = 0; frame < 120; ++frame) runner.Advance(world, FrameSeconds);  // warm-up
-
+// Advances the runner once per benchmark iteration, counting the allocations made meanwhile.
+void MeasureAdvance(benchmark::State& state, engine::World& world, engine::TweenRunner& runner) {
     const std::size_t before = engine_bench::AllocationCount();
     std::int64_t frames = 0;
     for (auto _ : state) {
@@ -51,6 +46,16 @@ void BM_AdvanceRunningTweens(benchmark::State& state) {
     }
     ReportAllocations(state, before, frames);
     state.counters["running_tweens"] = static_cast<double>(runner.ActiveCount());
+}
+
+void BM_AdvanceRunningTweens(benchmark::State& state) {
+    engine::World world;
+    const int count = static_cast<int>(state.range(0));
+    StartEndlessTweens(world, count);
+    engine::TweenRunner& runner = engine::TweenRunner::Of(world);
+    for (int frame = 0; frame < 120; ++frame) runner.Advance(world, FrameSeconds);  // warm-up
+
+    MeasureAdvance(state, world, runner);
 }
 
 // Short tweens that each start the next from their completion callback, so every frame some
@@ -80,14 +85,7 @@ void BM_AdvanceChainedTweens(benchmark::State& state) {
     }
     for (int frame = 0; frame < 120; ++frame) runner.Advance(world, FrameSeconds);
 
-    const std::size_t before = engine_bench::AllocationCount();
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        runner.Advance(world, FrameSeconds);
-        ++frames;
-    }
-    ReportAllocations(state, before, frames);
-    state.counters["running_tweens"] = static_cast<double>(runner.ActiveCount());
+    MeasureAdvance(state, world, runner);
 }
 
 // The same running tweens inside whole world frames, to see the tween share of a frame.
