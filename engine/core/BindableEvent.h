@@ -18,8 +18,8 @@ struct BoundListener {
     mutable bool reported = false;  // a broken listener is reported once
 };
 
-// Invokes one data-bound listener; logs and skips a missing target or method. Returns whether the
-// call was made.
+// Invokes one data-bound listener; logs and skips a missing target or method, and logs an exception
+// the method throws with its target. Returns whether the call was made.
 bool InvokeBoundListener(const BoundListener& listener);
 
 // An event whose listeners come from code and from data. Code listeners run first, in the order

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/log/GuardedCall.h"
 #include "engine/log/Log.h"
 #include "engine/time/World.h"
 
@@ -211,7 +212,7 @@ void Scene::TearDown(Component& component) {
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) behaviour->RefreshActiveAndEnabled();
     if (component.created_) {
         component.created_ = false;
-        component.OnDestroy();
+        GuardedCall(&component, [&component] { component.OnDestroy(); });
     }
 }
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Behaviour.h"
+#include "engine/log/GuardedCall.h"
 #include "engine/settings/SettingsStore.h"
 
 namespace engine {
@@ -77,7 +78,7 @@ void World::RunStarts() {
             continue;
         }
         behaviour->started_ = true;
-        behaviour->OnStart();
+        GuardedCall(behaviour, [behaviour] { behaviour->OnStart(); });
     }
     startQueue_.clear();
 }
@@ -90,7 +91,7 @@ void World::Dispatch(std::vector<Behaviour*>& list, std::uint8_t unusedBit, Hook
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* behaviour = list[i];
         if (!behaviour->activeAndEnabled_ || !behaviour->started_ || behaviour->IsDestroyed()) continue;
-        hook(*behaviour);
+        GuardedCall(behaviour, [&hook, behaviour] { hook(*behaviour); });
         anyUnused |= (behaviour->unusedHooks_ & unusedBit) != 0;
     }
     if (anyUnused) {

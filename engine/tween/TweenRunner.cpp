@@ -11,6 +11,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/log/GuardedCall.h"
 #include "engine/log/Log.h"
 #include "engine/time/World.h"
 
@@ -37,13 +38,7 @@ float HopHeight(float progress, float power, int hops) {
 }
 
 void RunCallback(const std::function<void()>& callback, const Object* context) {
-    try {
-        callback();
-    } catch (const std::exception& exception) {
-        Log::Exception(exception, context);
-    } catch (...) {
-        Log::Error("A tween's completion callback threw a non-standard exception", context);
-    }
+    GuardedCall(context, [&callback] { callback(); });
 }
 
 }  // namespace
