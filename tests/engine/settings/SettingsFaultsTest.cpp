@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "engine/log/ScopedLogCapture.h"
@@ -63,6 +64,8 @@ struct Fault {
     std::function<void(testkit::FaultyDisk&)> apply;
     bool reopen;  // the fault is how the file is opened: the game meets it at start
 };
+
+void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
 
 class SettingsFaults : public SettingsOnAFaultyDisk, public testing::WithParamInterface<Fault> {};
 
