@@ -63,6 +63,9 @@ struct FieldTraits<BindableEvent<Args...>> {
         type.at = [](void* value, std::size_t index) -> void* {
             return &static_cast<EventType*>(value)->BoundListeners()[index];
         };
+        type.item = [](const void* value, std::size_t index) -> const void* {
+            return &static_cast<const EventType*>(value)->BoundListeners()[index];
+        };
         return type;
     }
 };

@@ -10,7 +10,7 @@ namespace engine {
 
 ENGINE_REGISTER_TYPE(Button);
 
-void Button::Describe(Fields& fields) { fields("interactable", interactable_)("onClick", onClick); }
+ENGINE_DESCRIBE(Button, self, fields) { fields("interactable", self.interactable_)("onClick", self.onClick); }
 
 bool Button::Click() {
     if (!isActiveAndEnabled() || !interactable_) return false;

@@ -120,9 +120,9 @@ void CurrencyContainer::ReportOnce(Missing what, const char* message) const {
     engine::Log::Error("The currency counter '" + name() + "' " + message, this);
 }
 
-void CurrencyContainer::Describe(engine::Fields& fields) {
-    fields("_text", _text)("_collectable", _collectable)("_currencyImage", _currencyImage)("_clearOnLevel",
-                                                                                             _clearOnLevel);
+ENGINE_DESCRIBE(CurrencyContainer, self, fields) {
+    fields("_text", self._text)("_collectable", self._collectable)("_currencyImage", self._currencyImage)("_clearOnLevel",
+                                                                                             self._clearOnLevel);
 }
 
 }  // namespace game
