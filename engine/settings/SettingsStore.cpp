@@ -485,11 +485,11 @@ SettingsStore SettingsStore::InMemory() {
     return SettingsStore(std::make_unique<Impl>(std::move(attempt.db), std::filesystem::path()));
 }
 
-std::filesystem::path SettingsStore::DefaultFolder() {
+std::filesystem::path SettingsStore::DefaultFolder(std::string_view applicationName) {
     namespace fs = std::filesystem;
     // Relative XDG paths are to be ignored, as the base directory rules say.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && fs::path(xdg).is_absolute()) {
-        return fs::path(xdg) / "crushlane";
+        return fs::path(xdg) / applicationName;
     }
     fs::path home;
     if (const char* env = std::getenv("HOME"); env != nullptr && *env != '\0') {
@@ -497,8 +497,8 @@ std::filesystem::path SettingsStore::DefaultFolder() {
     } else if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) {
         home = entry->pw_dir;
     }
-    if (home.empty()) return fs::path("crushlane-data");
-    return home / ".local" / "share" / "crushlane";
+    if (home.empty()) return fs::path(std::string(applicationName) + "-data");
+    return home / ".local" / "share" / applicationName;
 }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {

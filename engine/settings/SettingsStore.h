@@ -37,8 +37,9 @@ public:
     static SettingsStore Open(const std::filesystem::path& folder,
                               std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout);
     static SettingsStore InMemory();
-    // $XDG_DATA_HOME/crushlane, else $HOME/.local/share/crushlane.
-    static std::filesystem::path DefaultFolder();
+    // Where an application keeps its data: $XDG_DATA_HOME/<applicationName>, else
+    // $HOME/.local/share/<applicationName>. The name comes from the application, never the engine.
+    static std::filesystem::path DefaultFolder(std::string_view applicationName);
 
     SettingsStore(SettingsStore&&) noexcept;
     SettingsStore& operator=(SettingsStore&&) noexcept;
