@@ -19,6 +19,6 @@ void Billboard::OnLateUpdate() {
     own.LookAt(own.position() + camera->forward(), {0.0f, 1.0f, 0.0f});
 }
 
-void Billboard::Describe(engine::Fields& fields) { fields("CameraTransform", _cameraTransform); }
+ENGINE_DESCRIBE(Billboard, self, fields) { fields("CameraTransform", self._cameraTransform); }
 
 }  // namespace game

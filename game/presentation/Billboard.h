@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Fields.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -15,7 +16,7 @@ public:
     // Takes the main camera unless one was set in the editor.
     void OnCreate() override;
     void OnLateUpdate() override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     engine::Ref<engine::Transform> _cameraTransform;

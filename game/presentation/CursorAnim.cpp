@@ -47,9 +47,9 @@ void CursorAnim::Released() {
 
 void CursorAnim::OnDisable() { engine::Cursor::visible(true); }
 
-void CursorAnim::Describe(engine::Fields& fields) {
-    fields("_handImageForVideo", _handImageForVideo)("_tapCircleForVideo", _tapCircleForVideo)(
-        "_pointerForVideo", _pointerForVideo);
+ENGINE_DESCRIBE(CursorAnim, self, fields) {
+    fields("_handImageForVideo", self._handImageForVideo)("_tapCircleForVideo", self._tapCircleForVideo)(
+        "_pointerForVideo", self._pointerForVideo);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Fields.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -21,7 +22,7 @@ public:
     void OnUpdate() override;
     // Gives the system cursor back.
     void OnDisable() override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     void Pressed();

@@ -29,6 +29,6 @@ void pathTest::OnDisable() {
     if (engine::PathCart* cart = _cart.Get()) cart->enabled(false);
 }
 
-void pathTest::Describe(engine::Fields& fields) { fields("_path", _path)("_cart", _cart); }
+ENGINE_DESCRIBE(pathTest, self, fields) { fields("_path", self._path)("_cart", self._cart); }
 
 }  // namespace game

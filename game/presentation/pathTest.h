@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Fields.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/path/Path.h"
@@ -16,7 +17,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 };
 
 }  // namespace game

@@ -35,8 +35,8 @@ void ComponentBase::OnEnableLockStatusChanged(bool locked) { InternalEnable(!loc
 
 void ComponentBase::InternalEnable(bool enable) { enabled(enable); }
 
-void ComponentBase::Describe(engine::Fields& fields) {
-    fields("IsSRTarget", IsSRTarget)("_enableLocker", _enableLocker);
+ENGINE_DESCRIBE(ComponentBase, self, fields) {
+    fields("IsSRTarget", self.IsSRTarget)("_enableLocker", self._enableLocker);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "game/runtime/Locker.h"
@@ -29,7 +30,7 @@ public:
     void OnDestroy() override;
     void OnEnable() override;
     void OnDisable() override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
     const Locker& EnableLocker() const { return _enableLocker; }
 

@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/runtime/ComponentBase.h"
@@ -33,9 +34,9 @@ public:
         if (T* base = followed_.Get()) base->EnableStateChanged.Remove(followToken_);
     }
 
-    void Describe(engine::Fields& fields) override {
-        ComponentBase::Describe(fields);
-        fields("_baseComponent", _baseComponent);
+    ENGINE_INLINE_FIELDS(self, fields) {
+        self.ComponentBase::Describe(fields);
+        fields("_baseComponent", self._baseComponent);
     }
 
 protected:

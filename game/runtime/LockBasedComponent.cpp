@@ -25,9 +25,9 @@ void LockBasedComponent::SetState(bool active, std::string_view key) {
 
 void LockBasedComponent::OnStateLockStatusChanged(bool enabled) { SetStateInternal(enabled); }
 
-void LockBasedComponent::Describe(engine::Fields& fields) {
-    ComponentBase::Describe(fields);
-    fields("_defaultState", _defaultState);
+ENGINE_DESCRIBE(LockBasedComponent, self, fields) {
+    self.ComponentBase::Describe(fields);
+    fields("_defaultState", self._defaultState);
 }
 
 }  // namespace game

@@ -14,7 +14,7 @@ public:
     void SetState(bool active, std::string_view key = "default");
 
     void OnDestroy() override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 protected:
     virtual bool DefaultState() const { return _defaultState; }

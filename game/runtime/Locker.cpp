@@ -24,6 +24,6 @@ void Locker::Clear() {
     LockStatusChanged.Raise(false);
 }
 
-void Locker::Describe(engine::Fields& fields) { fields("_prohibitors", _prohibitors); }
+ENGINE_DESCRIBE(Locker, self, fields) { fields("_prohibitors", self._prohibitors); }
 
 }  // namespace game

@@ -7,10 +7,6 @@
 #include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 
-namespace engine {
-class Fields;
-}  // namespace engine
-
 namespace game {
 
 // A set of reasons that hold a lock. The event fires only when the set goes from empty to held and
@@ -27,7 +23,7 @@ public:
     bool IsLocked() const { return !_prohibitors.empty(); }
     const std::vector<std::string>& Prohibitors() const { return _prohibitors; }
 
-    void Describe(engine::Fields& fields);
+    ENGINE_FIELDS;
 
 private:
     std::vector<std::string> _prohibitors;

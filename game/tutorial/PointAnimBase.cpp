@@ -34,6 +34,6 @@ glm::vec3 PointAnimBase::ScreenPointOf(const glm::vec3& worldPoint) {
     return worldPoint;
 }
 
-void PointAnimBase::Describe(engine::Fields& fields) { fields("_pointImage", _pointImage); }
+ENGINE_DESCRIBE(PointAnimBase, self, fields) { fields("_pointImage", self._pointImage); }
 
 }  // namespace game

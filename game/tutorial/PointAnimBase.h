@@ -2,6 +2,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -23,7 +24,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 protected:
     // Each kind places the image and starts its tween, then calls this to show the image.

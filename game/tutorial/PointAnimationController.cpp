@@ -46,6 +46,6 @@ void PointAnimationController::ClickAnim(bool activation, const glm::vec3& start
     hint->enabled(activation);
 }
 
-void PointAnimationController::Describe(engine::Fields& fields) { fields("_animations", _animations); }
+ENGINE_DESCRIBE(PointAnimationController, self, fields) { fields("_animations", self._animations); }
 
 }  // namespace game

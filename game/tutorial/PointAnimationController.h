@@ -2,6 +2,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Behaviour.h"
 #include "game/board/OnceReporter.h"
 #include "game/tutorial/AnimationDict.h"
@@ -22,7 +23,7 @@ public:
     // The hint of a kind; none when the data lacks it.
     PointAnimBase* Animation(PointAnimations kind) const;
 
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     PointAnimBase* Hint(PointAnimations kind);

@@ -209,7 +209,7 @@ struct Picked {
     int speed = 0;
     std::string label;
     float weight = 0;
-    void Describe(engine::Fields& fields) { fields("speed", speed)("label", label)("weight", weight); }
+    ENGINE_INLINE_FIELDS(self, fields) { fields("speed", self.speed)("label", self.label)("weight", self.weight); }
 };
 
 TEST(ValueHelpers, AFieldPickerOffersTheDescribedFieldsInOrder) {
