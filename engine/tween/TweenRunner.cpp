@@ -102,7 +102,9 @@ Tween TweenRunner::Add(TweenRecord&& setup) {
 TweenRecord* TweenRunner::Find(const Tween& handle) {
     if (handle.slot_ >= records_.size()) return nullptr;
     TweenRecord& record = records_[handle.slot_];
-    return record.alive && record.generation == handle.generation_ ? &record : nullptr;
+    if (!record.alive || record.generation != handle.generation_) return nullptr;
+    // A tween whose target has been removed has ended, even before the runner releases it.
+    return record.target.Get() ? &record : nullptr;
 }
 
 const TweenRecord* TweenRunner::Find(const Tween& handle) const {
@@ -116,6 +118,14 @@ void TweenRunner::Advance(World&, double deltaTime) {
         const TweenRecord& record = records_[slot];
         if (!record.alive || record.paused || record.serial >= limit) continue;
         Step(static_cast<std::uint32_t>(slot), deltaTime);
+    }
+}
+
+void TweenRunner::AfterRemoval(World&) {
+    // Tweens of objects removed this frame end now, without their callbacks, and free their captures.
+    for (std::size_t slot = 0; slot < records_.size(); ++slot) {
+        const TweenRecord& record = records_[slot];
+        if (record.alive && !record.target.Get()) Release(static_cast<std::uint32_t>(slot));
     }
 }
 
