@@ -34,7 +34,7 @@ public:
     void TryCreate() { CreateEntity(); }
 
     VehicleController();
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     GridBox* SpawnCell();

@@ -34,8 +34,8 @@ void StatsManager::IncreaseStats(StatType _type) {
     Counted.Raise(_type, row->counter);
 }
 
-void StatsManager::Describe(engine::Fields& fields) {
-    fields("statItems", statItems)("_currencyContainer", _currencyContainer);
+ENGINE_DESCRIBE(StatsManager, self, fields) {
+    fields("statItems", self.statItems)("_currencyContainer", self._currencyContainer);
 }
 
 }  // namespace game

@@ -26,7 +26,7 @@ public:
 
     // Labels every row, in the map's order.
     void OnCreate() override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 };
 
 }  // namespace game
