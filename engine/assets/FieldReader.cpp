@@ -67,9 +67,7 @@ bool SetIntChecked(FieldHandle field, std::int64_t number) {
     return false;
 }
 
-void AssignReference(FieldHandle field, const Object* target) {
-    field.type->remap(field.value, [target](RefBase& ref) { ref.Reset(target); });
-}
+void AssignReference(FieldHandle field, const Object* target) { field.type->setTarget(field.value, target); }
 
 const char* ArgumentKindName(std::size_t index) {
     switch (index) {
@@ -189,11 +187,22 @@ void FieldReader::Error(const json& at, const std::string& fieldPath, std::strin
     report_.Add({document_.file(), document_.LineOf(at), objectPath_, fieldPath, std::move(message)});
 }
 
-const FieldList::Entry* FieldReader::FindEntry(const FieldList& fields, std::string_view name) {
-    for (const FieldList::Entry& entry : fields.entries) {
+namespace {
+template <class List>
+const typename List::Entry* FindIn(const List& fields, std::string_view name) {
+    for (const typename List::Entry& entry : fields.entries) {
         if (entry.name == name) return &entry;
     }
     return nullptr;
+}
+}  // namespace
+
+const FieldList::Entry* FieldReader::FindEntry(const FieldList& fields, std::string_view name) {
+    return FindIn(fields, name);
+}
+
+const ConstFieldList::Entry* FieldReader::FindEntry(const ConstFieldList& fields, std::string_view name) {
+    return FindIn(fields, name);
 }
 
 std::optional<std::int64_t> FieldReader::WholeNumber(const json& value) {
@@ -350,6 +359,7 @@ void FieldReader::ReadValue(const json& value, FieldHandle field, const std::str
         }
         case FieldKind::Color: return ReadColor(value, field, fieldPath);
         case FieldKind::LayerMask: return ReadLayerMask(value, field, fieldPath);
+        case FieldKind::Layer: return ReadLayer(value, field, fieldPath);
         case FieldKind::Enum: return ReadEnum(value, field, fieldPath);
         case FieldKind::Reference: return ReadReference(value, field, fieldPath);
         case FieldKind::List: return ReadList(value, field, fieldPath);
@@ -446,6 +456,20 @@ void FieldReader::ReadLayerMask(const json& value, FieldHandle field, const std:
         read.value |= 1u << layer;
     }
     mask = read;
+}
+
+void FieldReader::ReadLayer(const json& value, FieldHandle field, const std::string& fieldPath) {
+    if (value.is_string()) {
+        const int layer = Layers::IndexOf(value.get<std::string>());
+        if (layer < 0) return Error(value, fieldPath, "unknown layer " + Quote(value.get<std::string>()));
+        field.type->setInt(field.value, layer);
+        return;
+    }
+    const auto number = WholeNumber(value);
+    if (!number || *number < 0 || *number >= Layers::Count) {
+        return Error(value, fieldPath, "expected a layer name, got " + DescribeJsonValue(value));
+    }
+    field.type->setInt(field.value, *number);
 }
 
 void FieldReader::ReadEnum(const json& value, FieldHandle field, const std::string& fieldPath) {

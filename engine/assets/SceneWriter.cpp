@@ -69,6 +69,13 @@ json ColorJson(const Color& color) {
     return text;
 }
 
+template <class T>
+ConstFieldList Described(const T& value) {
+    ConstFieldList fields;
+    value.Describe(fields);
+    return fields;
+}
+
 std::vector<SceneObject*> LiveChildren(const SceneObject& object) {
     std::vector<SceneObject*> children;
     for (const Transform* child : object.transform().children()) {
@@ -120,29 +127,12 @@ void SceneWriter::Index(const SceneObject& object, const std::string& path) {
 
 json SceneWriter::WriteObject(const SceneObject& object, const std::string& objectPath) {
     objectPath_ = objectPath;
-    json written;
-    written["name"] = object.name();
+    json written = WriteChanged(Described(object), Described(SceneObject::Header{}), {});
+    written["name"] = object.name();  // every object names itself, even when the name is a default
     if (object.name().empty() || !ObjectPath::IsUsableName(object.name())) {
         Problem({}, "the name '" + object.name() + "' cannot be read back (names are not empty and have no '/' or ':')");
     }
-    if (object.tag() != "Untagged") written["tag"] = object.tag();
-    if (object.layer() != 0) {
-        const std::string& layer = Layers::Name(object.layer());
-        written["layer"] = layer.empty() ? json(object.layer()) : json(layer);
-    }
-    if (!object.activeSelf()) written["active"] = false;
-    // Only what differs from the identity is written.
-    const Transform& transform = object.transform();
-    const glm::vec3 position = transform.localPosition();
-    const glm::quat turn = transform.localRotation();
-    const glm::vec3 scale = transform.localScale();
-    json placement = json::object();
-    if (position != glm::vec3(0.0f)) placement["position"] = Floats({position.x, position.y, position.z});
-    if (turn != glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) {
-        const glm::vec3 rotation = EulerFromQuat(turn);
-        placement["rotation"] = Floats({rotation.x, rotation.y, rotation.z});
-    }
-    if (scale != glm::vec3(1.0f)) placement["scale"] = Floats({scale.x, scale.y, scale.z});
+    json placement = WriteChanged(Described(object.transform()), Described(Transform::Local{}), "transform");
     if (!placement.empty()) written["transform"] = std::move(placement);
     json components = json::array();
     for (const auto& component : object.components()) {
@@ -158,25 +148,41 @@ json SceneWriter::WriteObject(const SceneObject& object, const std::string& obje
     return written;
 }
 
-json SceneWriter::WriteComponent(Component& component, const std::string& objectPath) {
+json SceneWriter::WriteComponent(const Component& component, const std::string& objectPath) {
     objectPath_ = objectPath;
     const std::string& typeName = component.GetType().name;
     if (!ObjectPath::FindComponentType(typeName)) Problem(typeName, "the type is not registered, so it cannot be read back");
-    json written{{"component", typeName}};
-    if (const auto* behaviour = dynamic_cast<const Behaviour*>(&component); behaviour && !behaviour->enabled()) {
-        written["enabled"] = false;
-    }
-    FieldList fields;
+    ConstFieldList header;
+    component.DescribeHeader(header);
+    ConstFieldList defaults;
+    component.DescribeHeaderDefaults(defaults);
+    json written = WriteChanged(header, defaults, typeName);
+    written["component"] = typeName;
+    component.OnBeforeFieldsRead();
+    ConstFieldList fields;
     component.Describe(fields);
     json values = json::object();
-    for (const FieldList::Entry& entry : fields.entries) {
+    for (const ConstFieldList::Entry& entry : fields.entries) {
         values[std::string(entry.name)] = WriteValue(entry.field, typeName + "." + std::string(entry.name));
     }
     if (!values.empty()) written["fields"] = std::move(values);
     return written;
 }
 
-json SceneWriter::WriteValue(FieldHandle field, const std::string& fieldPath) {
+json SceneWriter::WriteChanged(const ConstFieldList& fields, const ConstFieldList& defaults, const std::string& fieldPath) {
+    json written = json::object();
+    for (std::size_t i = 0; i < fields.entries.size(); ++i) {
+        const ConstFieldList::Entry& entry = fields.entries[i];
+        const ConstFieldList::Entry* fallback = i < defaults.entries.size() ? &defaults.entries[i] : nullptr;
+        const FieldType& type = *entry.field.type;
+        if (fallback && type.equals && type.equals(entry.field.value, fallback->field.value)) continue;
+        const std::string name(entry.name);
+        written[name] = WriteValue(entry.field, fieldPath.empty() ? name : fieldPath + "." + name);
+    }
+    return written;
+}
+
+json SceneWriter::WriteValue(ConstFieldHandle field, const std::string& fieldPath) {
     const FieldType& type = *field.type;
     switch (type.kind) {
         case FieldKind::Bool: return type.getInt(field.value) != 0;
@@ -214,6 +220,11 @@ json SceneWriter::WriteValue(FieldHandle field, const std::string& fieldPath) {
             }
             return names;
         }
+        case FieldKind::Layer: {
+            const int layer = static_cast<int>(type.getInt(field.value));
+            const std::string& name = layer >= 0 && layer < Layers::Count ? Layers::Name(layer) : std::string();
+            return name.empty() ? json(layer) : json(name);
+        }
         case FieldKind::Enum: {
             const std::int64_t value = type.getInt(field.value);
             const std::string_view name = type.enumInfo()->NameOf(static_cast<int>(value));
@@ -223,26 +234,22 @@ json SceneWriter::WriteValue(FieldHandle field, const std::string& fieldPath) {
             }
             return std::string(name);
         }
-        case FieldKind::Reference: {
-            const Object* target = nullptr;
-            type.remap(field.value, [&target](RefBase& ref) { target = ref.GetObject(); });
-            return WriteReference(target, fieldPath);
-        }
+        case FieldKind::Reference: return WriteReference(type.reference(field.value).GetObject(), fieldPath);
         case FieldKind::List: {
             json list = json::array();
             const FieldType* element = type.element();
             const std::size_t size = type.size(field.value);
             for (std::size_t i = 0; i < size; ++i) {
-                list.push_back(WriteValue({type.at(field.value, i), element}, fieldPath + "[" + std::to_string(i) + "]"));
+                list.push_back(WriteValue({type.item(field.value, i), element}, fieldPath + "[" + std::to_string(i) + "]"));
             }
             return list;
         }
         case FieldKind::Map: return WriteMap(field, fieldPath);
         case FieldKind::Record: {
-            FieldList fields;
-            type.describe(field.value, fields);
+            ConstFieldList fields;
+            type.describeConst(field.value, fields);
             json record = json::object();
-            for (const FieldList::Entry& entry : fields.entries) {
+            for (const ConstFieldList::Entry& entry : fields.entries) {
                 record[std::string(entry.name)] = WriteValue(entry.field, fieldPath + "." + std::string(entry.name));
             }
             return record;
@@ -252,7 +259,7 @@ json SceneWriter::WriteValue(FieldHandle field, const std::string& fieldPath) {
     return nullptr;
 }
 
-json SceneWriter::WriteMap(FieldHandle field, const std::string& fieldPath) {
+json SceneWriter::WriteMap(ConstFieldHandle field, const std::string& fieldPath) {
     const FieldType& type = *field.type;
     const FieldType& keyType = *type.key();
     const FieldType* valueType = type.element();
@@ -260,7 +267,7 @@ json SceneWriter::WriteMap(FieldHandle field, const std::string& fieldPath) {
                             keyType.kind == FieldKind::Int || keyType.kind == FieldKind::Bool ||
                             keyType.kind == FieldKind::Reference;
     json written = objectForm ? json::object() : json::array();
-    type.forEach(field.value, [&](const void* key, void* value) {
+    type.forEach(field.value, [&](const void* key, const void* value) {
         json keyJson;
         switch (keyType.kind) {
             case FieldKind::String: keyJson = *static_cast<const std::string*>(key); break;
@@ -272,13 +279,9 @@ json SceneWriter::WriteMap(FieldHandle field, const std::string& fieldPath) {
             case FieldKind::Int: keyJson = std::to_string(keyType.getInt(key)); break;
             case FieldKind::Bool: keyJson = keyType.getInt(key) != 0 ? "true" : "false"; break;
             case FieldKind::Float: keyJson = FloatJson(keyType.getFloat(key)); break;
-            case FieldKind::Reference: {
-                const Object* target = nullptr;
-                // Reading through the description keeps the key's own type; nothing is changed.
-                keyType.remap(const_cast<void*>(key), [&target](RefBase& ref) { target = ref.GetObject(); });
-                keyJson = WriteReference(target, fieldPath + "[key]");
+            case FieldKind::Reference:
+                keyJson = WriteReference(keyType.reference(key).GetObject(), fieldPath + "[key]");
                 break;
-            }
             default: break;
         }
         if (keyJson.is_null()) {
@@ -296,12 +299,12 @@ json SceneWriter::WriteMap(FieldHandle field, const std::string& fieldPath) {
     return written;
 }
 
-json SceneWriter::WriteEvent(FieldHandle field, const std::string& fieldPath) {
+json SceneWriter::WriteEvent(ConstFieldHandle field, const std::string& fieldPath) {
     const FieldType& type = *field.type;
     json listeners = json::array();
     const std::size_t size = type.size(field.value);
     for (std::size_t i = 0; i < size; ++i) {
-        const auto& listener = *static_cast<const BoundListener*>(type.at(field.value, i));
+        const auto& listener = *static_cast<const BoundListener*>(type.item(field.value, i));
         const std::string path = fieldPath + "[" + std::to_string(i) + "]";
         json written{{"target", WriteReference(listener.target.GetObject(), path + ".target")}, {"method", listener.method}};
         switch (listener.argument.index()) {

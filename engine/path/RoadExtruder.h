@@ -1,10 +1,13 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
 #include "engine/core/Event.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/path/Path.h"
 
@@ -34,7 +37,14 @@ public:
 
     Event<> OnRegenerated;
 
-    void Describe(Fields& fields) override;
+    // A segment length too short for its path would have the road build segments until memory runs
+    // out; a road has at most this many.
+    static constexpr double MaxSegments = 1000;
+    // Why the road cannot be built of segments this short along a path this long (about
+    // length / segmentLength segments); none when it can. `validate` reports the same words.
+    static std::optional<std::string> RefuseSegmentCount(float pathLength, float segmentLength);
+
+    ENGINE_FIELDS;
     void OnStart() override;
 
     // Rebuilds the segments along the path as it now is. Existing segment objects are reused,

@@ -119,6 +119,7 @@ void EntityMergeController::MergeAndChangeType(Entity& draggedItem, MergeData& u
     target->OnEntityDestroyed.Invoke(*target);
     target->OnEntityMerged.Invoke(*target, *product);
     draggedItem.OnEntityMerged.Invoke(draggedItem, *product);
+    Merged.Raise(*target, draggedItem, *product);
     if (StatsManager* stats = StatsManager::Instance()) {
         stats->IncreaseStats(StatType::Merged_Vehicles);
     } else {
@@ -150,6 +151,6 @@ void EntityMergeController::PutBack(Entity& item) {
     if (GridBox* home = item.currentGridBox.Get()) home->PlaceItemOnSlot(item);
 }
 
-void EntityMergeController::Describe(engine::Fields& fields) { fields("_entity", _entity)("_pooling", _pooling); }
+ENGINE_DESCRIBE(EntityMergeController, self, fields) { fields("_entity", self._entity)("_pooling", self._pooling); }
 
 }  // namespace game

@@ -50,6 +50,7 @@ bool VehicleController::CreateEntity() {
     if (!vehicle) return false;
     cell->PlaceItemOnSlot(*vehicle);
     OnEntityCreated.Invoke(*vehicle);
+    Purchased.Raise(*this, *vehicle);
     if (StatsManager* stats = StatsManager::Instance()) {
         stats->IncreaseStats(StatType::Purchased_Vehicles);
     } else {
@@ -60,9 +61,9 @@ bool VehicleController::CreateEntity() {
     return true;
 }
 
-void VehicleController::Describe(engine::Fields& fields) {
-    EntityController::Describe(fields);
-    fields("vehicleType", vehicleType)("_spawnPosition", _spawnPosition);
+ENGINE_DESCRIBE(VehicleController, self, fields) {
+    self.EntityController::Describe(fields);
+    fields("vehicleType", self.vehicleType)("_spawnPosition", self._spawnPosition);
 }
 
 }  // namespace game

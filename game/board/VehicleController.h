@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "game/board/EntityController.h"
@@ -24,13 +25,16 @@ public:
     EntityType VehicleType() const { return vehicleType; }
     void VehicleType(EntityType value) { vehicleType = value; }
 
+    // Every vehicle bought, by any controller; for traces and tools, the game does not listen.
+    static inline engine::Event<VehicleController&, Entity&> Purchased;
+
     // True when a vehicle was placed.
     bool CreateEntity() override;
     // For button events bound in data.
     void TryCreate() { CreateEntity(); }
 
     VehicleController();
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     GridBox* SpawnCell();

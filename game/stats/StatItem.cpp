@@ -22,6 +22,6 @@ void StatItem::Set(std::string_view name) {
     if (valueText) valueText->text("0");
 }
 
-void StatItem::Describe(engine::Fields& fields) { fields("_itemName", _itemName)("_valueText", _valueText); }
+ENGINE_DESCRIBE(StatItem, self, fields) { fields("_itemName", self._itemName)("_valueText", self._valueText); }
 
 }  // namespace game

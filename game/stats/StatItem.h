@@ -21,7 +21,7 @@ public:
     // Labels the row with `name`, underscores shown as spaces, and shows "0".
     void Set(std::string_view name);
 
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 };
 
 }  // namespace game

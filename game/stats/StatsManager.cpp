@@ -31,10 +31,11 @@ void StatsManager::IncreaseStats(StatType _type) {
         return;
     }
     ++row->counter;
+    Counted.Raise(_type, row->counter);
 }
 
-void StatsManager::Describe(engine::Fields& fields) {
-    fields("statItems", statItems)("_currencyContainer", _currencyContainer);
+ENGINE_DESCRIBE(StatsManager, self, fields) {
+    fields("statItems", self.statItems)("_currencyContainer", self._currencyContainer);
 }
 
 }  // namespace game

@@ -39,6 +39,10 @@ void Entity_Vehicle::OnEnable() {
     LevelAdjustor::LevelDisposed.Remove(*this, &Entity_Vehicle::OnLevelDisposed);
     LevelAdjustor::LevelDisposed.Add(*this, &Entity_Vehicle::OnLevelDisposed);
     SetVehicle();
+    if (backInPool_) {
+        backInPool_ = false;
+        Reused.Raise(*this);
+    }
 }
 
 void Entity_Vehicle::OnDisable() {
@@ -84,6 +88,7 @@ void Entity_Vehicle::StartCrushMode() {
     SetEnabled(_lineMovement.Get(), true);
     sceneObject().tag(VehicleTag);
     if (engine::Collider* body = _collider.Get()) body->isTrigger(false);
+    LaneRunStarted.Raise(*this);
 }
 
 void Entity_Vehicle::DestroyEntity() {
@@ -101,12 +106,13 @@ void Entity_Vehicle::DestroyEntity() {
         return;
     }
     pools->ReturnComponentObjectToPool<Entity>(PoolItemType(), *this);
+    backInPool_ = true;
 }
 
-void Entity_Vehicle::Describe(engine::Fields& fields) {
-    Entity::Describe(fields);
-    fields("_gfx", _gfx)("_lineMovement", _lineMovement)("_collider", _collider)("_levelText", _levelText)(
-        "_defaultScale", _defaultScale);
+ENGINE_DESCRIBE(Entity_Vehicle, self, fields) {
+    self.Entity::Describe(fields);
+    fields("_gfx", self._gfx)("_lineMovement", self._lineMovement)("_collider", self._collider)("_levelText", self._levelText)(
+        "_defaultScale", self._defaultScale);
 }
 
 }  // namespace game
