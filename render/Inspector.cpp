@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 
 #include <imgui.h>
@@ -115,90 +117,90 @@ void Inspector::BuildTreeNode(engine::SceneObject& object) {
     ImGui::TreePop();
 }
 
-void Inspector::BuildSelection() {
-    if (ImGui::Begin("Inspector")) {
-        engine::SceneObject* object = selected();
-        if (!object) {
-            ImGui::TextDisabled("Select an object in the scene tree.");
-        } else {
-            ImGui::Text("%s  (#%d)", object->name().c_str(), object->GetInstanceID());
-            bool active = object->activeSelf();
-            if (ImGui::Checkbox("active", &active)) object->SetActive(active);
-            ImGui::SameLine();
-            ImGui::Text("tag %s  layer %s", object->tag().c_str(), engine::Layers::Name(object->layer()).c_str());
-            engine::Transform& transform = object->transform();
-            glm::vec3 position = transform.localPosition();
-            if (ImGui::DragFloat3("position", &position.x, 0.05f)) transform.localPosition(position);
-            glm::vec3 angles = transform.localEulerAngles();
-            if (ImGui::DragFloat3("rotation", &angles.x, 0.5f)) transform.localEulerAngles(angles);
-            glm::vec3 scale = transform.localScale();
-            if (ImGui::DragFloat3("scale", &scale.x, 0.01f)) transform.localScale(scale);
-            int index = 0;
-            for (const auto& component : object->components()) {
-                if (component.get() != &transform) BuildComponent(*component, index);
-                ++index;
-            }
-        }
-    }
-    ImGui::End();
+namespace {
+
+// A value the player changed in the inspector, to be written through the write visit.
+struct Edit {
+    bool changed = false;
+    std::int64_t number = 0;
+    double real = 0.0;
+    glm::vec4 vector{0.0f};
+    engine::Color color;
+    std::string text;
+};
+
+void SetNumber(Edit& edit, std::int64_t number) {
+    edit.changed = true;
+    edit.number = number;
 }
 
-void Inspector::BuildComponent(engine::Component& component, int index) {
-    ImGui::PushID(index);
-    if (ImGui::CollapsingHeader(component.GetType().name.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
-        if (auto* behaviour = dynamic_cast<engine::Behaviour*>(&component)) {
-            bool enabled = behaviour->enabled();
-            if (ImGui::Checkbox("enabled", &enabled)) behaviour->enabled(enabled);
-        }
-        engine::FieldList fields;
-        component.Describe(fields);
-        if (fields.entries.empty()) ImGui::TextDisabled("no described fields");
-        for (const auto& entry : fields.entries) {
-            const std::string name(entry.name);
-            BuildField(name.c_str(), entry.field, 0);
-        }
-    }
-    ImGui::PopID();
-}
+glm::quat EulerToQuat(const glm::vec3& degrees) { return engine::QuatFromEuler(degrees); }
 
-void Inspector::BuildField(const char* name, engine::FieldHandle field, int depth) {
+// Shows one described value; top-level numbers, flags, colours, vectors, texts and choices can be
+// changed, deeper values (list items, records) are shown only.
+void ShowValue(const char* name, engine::ConstFieldHandle field, int depth, Edit& edit) {
     const engine::FieldType& type = *field.type;
-    void* value = field.value;
+    const void* value = field.value;
+    const bool editable = depth == 0;
     ImGui::PushID(name);
+    if (!editable) ImGui::BeginDisabled();
     switch (type.kind) {
         case FieldKind::Bool: {
             bool flag = type.getInt(value) != 0;
-            if (ImGui::Checkbox(name, &flag)) type.setInt(value, flag ? 1 : 0);
+            if (ImGui::Checkbox(name, &flag)) SetNumber(edit, flag ? 1 : 0);
             break;
         }
         case FieldKind::Int: {
             int number = static_cast<int>(type.getInt(value));
-            if (ImGui::DragInt(name, &number)) type.setInt(value, number);
+            if (ImGui::DragInt(name, &number)) SetNumber(edit, number);
             break;
         }
         case FieldKind::Float: {
             float number = static_cast<float>(type.getFloat(value));
-            if (ImGui::DragFloat(name, &number, 0.01f)) type.setFloat(value, number);
+            if (ImGui::DragFloat(name, &number, 0.01f)) {
+                edit.changed = true;
+                edit.real = number;
+            }
             break;
         }
         case FieldKind::String: {
-            auto& text = *static_cast<std::string*>(value);
             char buffer[256];
-            std::snprintf(buffer, sizeof buffer, "%s", text.c_str());
-            if (ImGui::InputText(name, buffer, sizeof buffer)) text = buffer;
+            std::snprintf(buffer, sizeof buffer, "%s", static_cast<const std::string*>(value)->c_str());
+            if (ImGui::InputText(name, buffer, sizeof buffer)) {
+                edit.changed = true;
+                edit.text = buffer;
+            }
             break;
         }
-        case FieldKind::Vector2: ImGui::DragFloat2(name, static_cast<float*>(value), 0.05f); break;
-        case FieldKind::Vector3: ImGui::DragFloat3(name, static_cast<float*>(value), 0.05f); break;
-        case FieldKind::Vector4: ImGui::DragFloat4(name, static_cast<float*>(value), 0.05f); break;
+        case FieldKind::Vector2:
+        case FieldKind::Vector3:
+        case FieldKind::Vector4: {
+            const int count = type.kind == FieldKind::Vector2 ? 2 : (type.kind == FieldKind::Vector3 ? 3 : 4);
+            glm::vec4 vector{0.0f};
+            std::memcpy(&vector.x, value, sizeof(float) * static_cast<std::size_t>(count));
+            if (ImGui::DragScalarN(name, ImGuiDataType_Float, &vector.x, count, 0.05f)) {
+                edit.changed = true;
+                edit.vector = vector;
+            }
+            break;
+        }
         case FieldKind::Quaternion: {
-            const auto& q = *static_cast<const glm::quat*>(value);
-            ImGui::Text("%s: (%.3f, %.3f, %.3f, %.3f)", name, q.x, q.y, q.z, q.w);
+            const glm::vec3 angles = engine::EulerFromQuat(*static_cast<const glm::quat*>(value));
+            glm::vec4 vector{angles, 0.0f};
+            if (ImGui::DragFloat3(name, &vector.x, 0.5f)) {
+                edit.changed = true;
+                edit.vector = vector;
+            }
             break;
         }
-        case FieldKind::Color:
-            ImGui::ColorEdit4(name, &static_cast<engine::Color*>(value)->r, ImGuiColorEditFlags_AlphaPreviewHalf);
+        case FieldKind::Color: {
+            engine::Color color = *static_cast<const engine::Color*>(value);
+            if (ImGui::ColorEdit4(name, &color.r, ImGuiColorEditFlags_AlphaPreviewHalf)) {
+                edit.changed = true;
+                edit.color = color;
+            }
             break;
+        }
         case FieldKind::LayerMask: {
             const auto mask = static_cast<std::uint32_t>(type.getInt(value));
             std::string names;
@@ -208,50 +210,146 @@ void Inspector::BuildField(const char* name, engine::FieldHandle field, int dept
             ImGui::Text("%s: %s", name, names.empty() ? "nothing" : names.c_str());
             break;
         }
+        case FieldKind::Layer: {
+            const auto current = static_cast<int>(type.getInt(value));
+            if (ImGui::BeginCombo(name, engine::Layers::Name(current).c_str())) {
+                for (int layer = 0; layer < engine::Layers::Count; ++layer) {
+                    const std::string& layerName = engine::Layers::Name(layer);
+                    if (layerName.empty()) continue;
+                    if (ImGui::Selectable(layerName.c_str(), layer == current)) SetNumber(edit, layer);
+                }
+                ImGui::EndCombo();
+            }
+            break;
+        }
         case FieldKind::Enum: {
             const engine::EnumInfo* info = type.enumInfo();
             const auto current = static_cast<int>(type.getInt(value));
             const std::string label(info->NameOf(current));
             if (ImGui::BeginCombo(name, label.c_str())) {
                 for (const auto& option : info->Entries()) {
-                    if (ImGui::Selectable(option.name.c_str(), option.value == current)) type.setInt(value, option.value);
+                    if (ImGui::Selectable(option.name.c_str(), option.value == current)) SetNumber(edit, option.value);
                 }
                 ImGui::EndCombo();
             }
             break;
         }
-        case FieldKind::Reference: {
-            const auto& reference = *static_cast<const engine::RefBase*>(value);
-            ImGui::Text("%s: %s", name, Describe(reference.GetObject()).c_str());
+        case FieldKind::Reference:
+            ImGui::Text("%s: %s", name, Describe(type.reference(value).GetObject()).c_str());
             break;
-        }
         case FieldKind::List: {
             const std::size_t count = type.size(value);
+            if (!editable) ImGui::EndDisabled();
             if (depth < MaximumDepth && ImGui::TreeNode(name, "%s [%zu]", name, count)) {
                 const engine::FieldType& element = *type.element();
                 for (std::size_t i = 0; i < count && i < MaximumListItems; ++i) {
-                    const std::string itemName = std::to_string(i);
-                    BuildField(itemName.c_str(), {type.at(value, i), &element}, depth + 1);
+                    Edit ignored;
+                    ShowValue(std::to_string(i).c_str(), {type.item(value, i), &element}, depth + 1, ignored);
                 }
                 if (count > MaximumListItems) ImGui::TextDisabled("... %zu more", count - MaximumListItems);
                 ImGui::TreePop();
             }
+            if (!editable) ImGui::BeginDisabled();
             break;
         }
         case FieldKind::Map: ImGui::Text("%s: %zu entries", name, type.size(value)); break;
         case FieldKind::Record:
         case FieldKind::Event: {
-            if (type.describe && depth < MaximumDepth && ImGui::TreeNode(name)) {
-                engine::FieldList inner;
-                type.describe(value, inner);
+            if (!editable) ImGui::EndDisabled();
+            if (type.describeConst && depth < MaximumDepth && ImGui::TreeNode(name)) {
+                engine::ConstFieldList inner;
+                type.describeConst(value, inner);
                 for (const auto& entry : inner.entries) {
-                    const std::string innerName(entry.name);
-                    BuildField(innerName.c_str(), entry.field, depth + 1);
+                    Edit ignored;
+                    ShowValue(std::string(entry.name).c_str(), entry.field, depth + 1, ignored);
                 }
                 ImGui::TreePop();
             }
+            if (!editable) ImGui::BeginDisabled();
             break;
         }
+    }
+    if (!editable) ImGui::EndDisabled();
+    ImGui::PopID();
+}
+
+void Apply(engine::FieldHandle field, const Edit& edit) {
+    const engine::FieldType& type = *field.type;
+    switch (type.kind) {
+        case FieldKind::Bool:
+        case FieldKind::Int:
+        case FieldKind::Enum:
+        case FieldKind::Layer: type.setInt(field.value, edit.number); break;
+        case FieldKind::Float: type.setFloat(field.value, edit.real); break;
+        case FieldKind::String: *static_cast<std::string*>(field.value) = edit.text; break;
+        case FieldKind::Vector2: std::memcpy(field.value, &edit.vector.x, sizeof(float) * 2); break;
+        case FieldKind::Vector3: std::memcpy(field.value, &edit.vector.x, sizeof(float) * 3); break;
+        case FieldKind::Vector4: std::memcpy(field.value, &edit.vector.x, sizeof(float) * 4); break;
+        case FieldKind::Quaternion: *static_cast<glm::quat*>(field.value) = EulerToQuat(glm::vec3(edit.vector)); break;
+        case FieldKind::Color: *static_cast<engine::Color*>(field.value) = edit.color; break;
+        default: break;
+    }
+}
+
+// Shows a description read from a const object; a change is written through the write visit of
+// the same description, then `written` runs.
+template <class Read, class Write, class Written>
+void ShowDescription(Read read, Write write, Written written) {
+    engine::ConstFieldList fields;
+    read(fields);
+    for (std::size_t i = 0; i < fields.entries.size(); ++i) {
+        Edit edit;
+        ShowValue(std::string(fields.entries[i].name).c_str(), fields.entries[i].field, 0, edit);
+        if (!edit.changed) continue;
+        engine::FieldList writable;
+        write(writable);
+        if (i < writable.entries.size()) Apply(writable.entries[i].field, edit);
+        written();
+    }
+}
+
+}  // namespace
+
+void Inspector::BuildSelection() {
+    if (ImGui::Begin("Inspector")) {
+        engine::SceneObject* object = selected();
+        if (!object) {
+            ImGui::TextDisabled("Select an object in the scene tree.");
+        } else {
+            BuildHeader(*object);
+            int index = 0;
+            for (const auto& component : object->components()) BuildComponent(*component, index++);
+        }
+    }
+    ImGui::End();
+}
+
+void Inspector::BuildHeader(engine::SceneObject& object) {
+    ImGui::TextColored(ImVec4(0.6f, 0.8f, 1.0f, 1.0f), "#%d", object.GetInstanceID());
+    const engine::SceneObject& reading = object;
+    ShowDescription([&](engine::ConstFields& fields) { reading.Describe(fields); },
+                    [&](engine::Fields& fields) { object.Describe(fields); }, [&] { object.OnHeaderWritten(); });
+}
+
+void Inspector::BuildComponent(engine::Component& component, int index) {
+    ImGui::PushID(index);
+    if (ImGui::CollapsingHeader(component.GetType().name.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
+        const engine::Component& reading = component;
+        ShowDescription([&](engine::ConstFields& fields) { reading.DescribeHeader(fields); },
+                        [&](engine::Fields& fields) { component.DescribeHeader(fields); },
+                        [&] { component.OnHeaderWritten(); });
+        reading.OnBeforeFieldsRead();
+        ShowDescription([&](engine::ConstFields& fields) { reading.Describe(fields); },
+                        [&](engine::Fields& fields) { component.Describe(fields); },
+                        [&] {
+                            // Placements are set through the transform's own calls as well, so
+                            // whatever follows them (world placements) catches up.
+                            if (auto* transform = dynamic_cast<engine::Transform*>(&component)) {
+                                transform->localPosition(transform->localPosition());
+                                transform->localRotation(transform->localRotation());
+                                transform->localScale(transform->localScale());
+                            }
+                        });
     }
     ImGui::PopID();
 }

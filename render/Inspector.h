@@ -11,7 +11,6 @@ class Component;
 class Fields;
 class SceneObject;
 class World;
-struct FieldHandle;
 }  // namespace engine
 
 namespace render {
@@ -44,8 +43,8 @@ private:
     void BuildTree(engine::World& world);
     void BuildTreeNode(engine::SceneObject& object);
     void BuildSelection();
+    void BuildHeader(engine::SceneObject& object);
     void BuildComponent(engine::Component& component, int index);
-    void BuildField(const char* name, engine::FieldHandle field, int depth);
     void BuildState();
     void BuildLog();
 
