@@ -1,4 +1,4 @@
-// The board in play: 200 vehicles bought, merged and sent down two lanes by a scripted player, over
+// The board in play: 200 vehicles bought, merged and sent down three lanes by a scripted player, over
 // about three simulated minutes, every gesture going through the pointer as a finger's would.
 // Measures the frame cost and the heap allocations per frame once play has warmed up. Allocations in
 // frames in which a pool had to make a new object, or handed one of its objects out for the first
@@ -33,11 +33,11 @@ constexpr int PoolSize = 10;
 constexpr int WarmUpFrames = 1200;     // 20 s: every kind of gesture and a full lane run
 constexpr int MeasuredFrames = 10800;  // 3 min
 // The destroy wall stands this far up each lane from its entry cell, two units short of the path's start.
-constexpr float WallDistance = 14.0f;
+constexpr float WallDistance = 16.0f;
 
 // Every lane ends in a destroy wall, as the game's do, so that each run gives its vehicle back.
 void AddDestroyWalls(BoardScene& scene) {
-    for (int lane = 0; lane < LaneCount; ++lane) scene.AddLaneWall(lane, WallDistance, BoardScene::DestroyWallTag);
+    for (int lane = 0; lane < LaneCount; ++lane) scene.AddLaneWall(lane, WallDistance, scene.destroyWallTag);
 }
 
 // Marks the pool objects out now; answers how many are out for the first time.
