@@ -31,6 +31,7 @@ void StatsManager::IncreaseStats(StatType _type) {
         return;
     }
     ++row->counter;
+    Counted.Raise(_type, row->counter);
 }
 
 ENGINE_DESCRIBE(StatsManager, self, fields) {

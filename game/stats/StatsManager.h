@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "game/runtime/SingletonBehaviour.h"
@@ -16,6 +17,9 @@ public:
     StatItems statItems;
     // Where the statistics reward is paid.
     engine::Ref<CurrencyContainer> _currencyContainer;
+
+    // Every count, with the row's new value; for traces and tools, the game does not listen.
+    static inline engine::Event<StatType, int> Counted;
 
     // Adds one to the count of the statistic's row; the shown number waits for the screen's count-up.
     void IncreaseStats(StatType _type);

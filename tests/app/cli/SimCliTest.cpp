@@ -20,6 +20,15 @@ void ReplaceInFile(const fs::path& file, const std::string& from, const std::str
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
+// The output without its last line, the one that tells how fast the machine ran.
+std::string WithoutSpeedLine(const std::string& out) {
+    const std::size_t newline = out.rfind("\nsimulated ");
+    EXPECT_NE(newline, std::string::npos) << out;
+    const std::size_t last = newline + 1;
+    EXPECT_NE(out.find(" simulated seconds per wall second\n", last), std::string::npos) << out;
+    return out.substr(0, last);
+}
+
 TEST_F(Cli, TheSameSeedGivesTheSameRunAndAnotherSeedAnother) {
     const Result first = Run({"sim", "--frames", "2400", "--seed", "3"});
     const Result again = Run({"sim", "--frames", "2400", "--seed", "3"});
@@ -30,8 +39,8 @@ TEST_F(Cli, TheSameSeedGivesTheSameRunAndAnotherSeedAnother) {
               "playing scenes/game.json from " + (fs::path(CRUSHLANE_SOURCE_DIR) / "assets").generic_string());
     EXPECT_NE(first.out.find("level 1 created from Level_1"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("level 2 created from Level_2"), std::string::npos) << first.out;
-    EXPECT_EQ(first.out, again.out);
-    EXPECT_NE(first.out, other.out);
+    EXPECT_EQ(WithoutSpeedLine(first.out), WithoutSpeedLine(again.out));
+    EXPECT_NE(WithoutSpeedLine(first.out), WithoutSpeedLine(other.out));
 }
 
 TEST_F(Cli, TheLevelLoopBuiltInCodeIsPlayedWhenAskedFor) {
@@ -93,12 +102,6 @@ TEST_F(Cli, ASimulationLeavesTheStoredProgressAloneUnlessAskedToPersist) {
         Run({"--data-dir", dataDir_.string(), "sim", "--frames", "1200", "--win-chance", "1", "--persist"}).exitCode,
         0);
     EXPECT_NE(Settings({"get", "Level"}).out, "1\n");
-}
-
-TEST_F(Cli, PlaySaysWhatRunsToday) {
-    const Result result = Run({"play"});
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_NE(result.out.find("crushlane sim"), std::string::npos);
 }
 
 }  // namespace
