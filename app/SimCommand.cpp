@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/LevelLoopScene.h"
+#include "app/StartScene.h"
 #include "app/ValidateCommand.h"
 #include "app/automation/ContentHash.h"
 #include "engine/assets/AssetDatabase.h"
@@ -36,10 +37,7 @@ constexpr int LevelRunFrameLimit = 60 * 60 * 60 * 10;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 
-bool HoldsProject(const fs::path& folder) {
-    std::error_code error;
-    return fs::is_regular_file(folder / engine::ProjectSettings::FileName, error);
-}
+bool HoldsProject(const fs::path& folder) { return StartScene::HoldsProject(folder); }
 
 // The one line of a run that differs from run to run: how fast the machine played it.
 void PrintSpeed(std::ostream& out, double simulatedSeconds, double wallSeconds) {
@@ -51,12 +49,6 @@ void PrintSpeed(std::ostream& out, double simulatedSeconds, double wallSeconds) 
         out << "too many";
     }
     out << " simulated seconds per wall second\n";
-}
-
-void PrintProblems(const engine::LoadReport& report, const fs::path& folder, std::ostream& err) {
-    std::string prefix = folder.generic_string();
-    if (!prefix.empty() && prefix.back() != '/') prefix += '/';
-    report.Print(err, prefix);
 }
 
 // Prints one line per level event, stamped with the frame and game time; and the tutorial's
@@ -163,23 +155,7 @@ std::optional<fs::path> SimCommand::DefaultAssetsFolder() {
 
 bool SimCommand::LoadStartScene(engine::AssetDatabase& database, const fs::path& folder, std::ostream& out,
                                 std::ostream& err) const {
-    engine::LoadReport report;
-    database.LoadProject(report);
-    const std::string& start = database.project().startScene;
-    if (!report.HasErrors() && start.empty()) {
-        err << "crushlane: sim: " << (folder / engine::ProjectSettings::FileName).generic_string()
-            << " names no startScene\n";
-        return false;
-    }
-    if (!report.HasErrors()) {
-        out << "playing " << start << " from " << folder.generic_string() << "\n";
-        engine::SceneLoader(database).Load(start, report);
-    }
-    if (!report.HasErrors()) return true;
-    PrintProblems(report, folder, err);
-    err << "crushlane: sim: the start scene does not load (" << report.Count()
-        << (report.Count() == 1 ? " problem)\n" : " problems)\n");
-    return false;
+    return StartScene::Load(database, folder, "sim", out, err);
 }
 
 bool SimCommand::ChooseContent(std::optional<fs::path>& folder, std::ostream& err, int& exitCode) const {
