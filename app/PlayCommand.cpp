@@ -159,7 +159,7 @@ int PlayCommand::Run(std::ostream& out, std::ostream& err) {
     renderer.settings().shadowLayers = engine::LayerMask::GetMask({"Entity", "Enemy", "Vehicle"});
     if (!script_.empty()) script.QueueOn(engine::PointerScript::Of(world));
     // A session recorded with the automatic player (by sim) is watched with it.
-    if (replay && replay->autoPlayerWinChance) LevelLoopScene::AddAutoPlayer(world, *replay->autoPlayerWinChance);
+    if (replay && replay->autoPlayerWinChance) LevelLoopScene::AddAutoPlayer(world, *replay->autoPlayerWinChance, false);
     if (!automation_.Attach(world, Automation::Setup{seed, content, false, std::nullopt}, err)) return ExitFailed;
     automation_.Begin();
 
