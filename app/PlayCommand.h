@@ -36,6 +36,7 @@ private:
     bool fullscreen_ = false;
     bool inspector_ = false;
     bool overlay_ = false;
+    std::string inspect_;
     std::string assetsFolder_;
     std::optional<std::uint32_t> seed_;
 };

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "render/FrameTimes.h"
 #include "render/Inspector.h"
@@ -31,6 +32,8 @@ struct PlayOptions {
     bool fixedFrameTime = false;
     bool inspector = false;
     bool overlay = false;
+    // Opens the inspector on the first object of this name, as soon as there is one.
+    std::string inspect;
 };
 
 // The game in its window: each frame takes the window's events, runs one world frame (whose
@@ -62,6 +65,7 @@ public:
 private:
     void TakeEvents(WindowRequests& requests);
     void BuildOverlay();
+    void BuildFrameLines();
     void SaveScreenshot(const std::filesystem::path& path);
 
     Window& window_;
