@@ -8,6 +8,7 @@
 
 #include "app/AppOptions.h"
 #include "app/Command.h"
+#include "app/automation/Automation.h"
 
 namespace crushlane {
 
@@ -39,6 +40,7 @@ private:
     std::string inspect_;
     std::string assetsFolder_;
     std::optional<std::uint32_t> seed_;
+    Automation automation_;
 };
 
 }  // namespace crushlane
