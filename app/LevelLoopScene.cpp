@@ -1,6 +1,7 @@
 #include "app/LevelLoopScene.h"
 
 #include "app/AutoPlayer.h"
+#include "app/HintFollower.h"
 #include "game/level/LevelGameController.h"
 
 namespace crushlane {
@@ -22,7 +23,10 @@ void LevelLoopScene::Build(engine::World& world) {
 }
 
 void LevelLoopScene::AddAutoPlayer(engine::World& world, float winChance) {
-    world.scene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>().winChance = winChance;
+    engine::SceneObject& player = world.scene().CreateObject("AutoPlayer");
+    player.AddComponent<AutoPlayer>().winChance = winChance;
+    // Follows a tutorial's hints while one shows them.
+    player.AddComponent<HintFollower>();
 }
 
 }  // namespace crushlane
