@@ -7,7 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/BindableEvent.h"
 #include "engine/core/Fields.h"
-#include "game/board/OnceReporter.h"
+#include "engine/log/OnceReporter.h"
 #include "game/tutorial/TutorialTree.h"
 
 namespace game {
@@ -47,7 +47,7 @@ private:
     std::int32_t StoredIndex() const;
 
     bool listening_ = false;
-    OnceReporter problems_;
+    engine::OnceReporter problems_;
 };
 
 }  // namespace game
