@@ -8,6 +8,7 @@
 
 #include "app/AppOptions.h"
 #include "app/Command.h"
+#include "app/automation/Automation.h"
 
 namespace crushlane {
 
@@ -38,6 +39,7 @@ private:
     bool overlay_ = false;
     std::string assetsFolder_;
     std::optional<std::uint32_t> seed_;
+    Automation automation_;
 };
 
 }  // namespace crushlane

@@ -34,7 +34,9 @@ PlaySession::PlaySession(Window& window, engine::World& world, RenderSystem& ren
       imgui_(std::make_unique<ImGuiLayer>(window)),
       inspector_(log, std::move(status)),
       showInspector_(options_.inspector),
-      showOverlay_(options_.overlay) {}
+      showOverlay_(options_.overlay) {
+    input_.FollowWindow(options_.windowDrivesGame);
+}
 
 PlaySession::~PlaySession() = default;
 
@@ -60,7 +62,8 @@ bool PlaySession::Frame() {
     if (requests.screenshot) pendingShot_ = Screenshot::NextPathIn(options_.screenshotFolder);
 
     const double stepStart = Now();
-    world_.Step(FixedFrameSeconds);  // with the wall clock on, the world measures the frame itself
+    // With the wall clock on, the world measures the frame itself.
+    world_.Step(options_.frameSeconds ? options_.frameSeconds() : FixedFrameSeconds);
     const double stepSeconds = Now() - stepStart;
     const double drawSeconds = renderer_.stats().sceneSeconds;
 
@@ -116,6 +119,7 @@ int PlaySession::Run(std::ostream& out, std::ostream& err) {
         const bool last = options_.frames > 0 && frame + 1 == options_.frames;
         if (last && !options_.screenshotFile.empty()) pendingShot_ = options_.screenshotFile;
         if (!Frame()) return 0;
+        if (options_.stop && options_.stop()) break;
     }
     if (!options_.screenshotFile.empty()) {
         std::error_code error;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -31,6 +32,12 @@ struct PlayOptions {
     bool fixedFrameTime = false;
     bool inspector = false;
     bool overlay = false;
+    // When set, the length of each frame to step (a replayed session's own frame times).
+    std::function<double()> frameSeconds;
+    // When set, asked after each frame: true ends the session there.
+    std::function<bool()> stop;
+    // False while a recorded session plays back: the window's mouse and focus leave the game alone.
+    bool windowDrivesGame = true;
 };
 
 // The game in its window: each frame takes the window's events, runs one world frame (whose
