@@ -45,6 +45,7 @@ PlayCommand::PlayCommand(CLI::App& app, const AppOptions& options)
     command_->add_flag("--fullscreen", fullscreen_, "Start in fullscreen (F11 toggles)");
     command_->add_flag("--inspector", inspector_, "Start with the inspector open (F1 toggles)");
     command_->add_flag("--overlay", overlay_, "Start with the frame-time overlay on (F3 toggles)");
+    command_->add_option("--inspect", inspect_, "Open the inspector on the first object of this name")->type_name("NAME");
     command_->add_option("--seed", seed_, "Seed of the shared random source (default: from the clock)");
     command_->add_option("--assets", assetsFolder_, "Assets folder whose start scene is played (default: the game's own)")
         ->type_name("DIR");
@@ -176,6 +177,7 @@ int PlayCommand::Run(std::ostream& out, std::ostream& err) {
     playOptions.stop = [this] { return automation_.ShouldStop(); };
     playOptions.inspector = inspector_;
     playOptions.overlay = overlay_;
+    playOptions.inspect = inspect_;
     render::PlaySession session(*window, world, renderer, log,
                                 [&world](std::vector<render::StatusLine>& lines) { PlayStatus::Fill(world, lines); },
                                 std::move(playOptions));

@@ -37,6 +37,7 @@ private:
     bool fullscreen_ = false;
     bool inspector_ = false;
     bool overlay_ = false;
+    std::string inspect_;
     std::string assetsFolder_;
     std::optional<std::uint32_t> seed_;
     Automation automation_;

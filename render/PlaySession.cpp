@@ -4,6 +4,7 @@
 
 #include <imgui.h>
 
+#include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Screen.h"
 #include "engine/time/World.h"
@@ -66,12 +67,20 @@ bool PlaySession::Frame() {
     world_.Step(options_.frameSeconds ? options_.frameSeconds() : FixedFrameSeconds);
     const double stepSeconds = Now() - stepStart;
     const double drawSeconds = renderer_.stats().sceneSeconds;
+    // The object to inspect may only appear once its level has been made.
+    if (!options_.inspect.empty() && !inspector_.selected()) {
+        if (engine::SceneObject* found = world_.scene().FindObject(options_.inspect)) inspector_.Select(found);
+    }
 
     const double overlayStart = Now();
     if (showInspector_ || showOverlay_) {
         imgui_->BeginFrame();
-        if (showOverlay_) BuildOverlay();
-        if (showInspector_) inspector_.Build(world_);
+        // With the inspector open its panels fill the window, so the frame figures move into it.
+        if (showInspector_) {
+            inspector_.Build(world_, [this] { BuildFrameLines(); });
+        } else {
+            BuildOverlay();
+        }
         imgui_->EndFrame();
     }
     if (!pendingShot_.empty()) {
@@ -87,13 +96,18 @@ bool PlaySession::Frame() {
 }
 
 void PlaySession::BuildOverlay() {
-    const RenderStats& stats = renderer_.stats();
     ImGui::SetNextWindowPos({8, 8}, ImGuiCond_Always);
     ImGui::SetNextWindowBgAlpha(0.6f);
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
                                    ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs;
-    if (ImGui::Begin("frame", nullptr, flags)) {
+    if (ImGui::Begin("frame", nullptr, flags)) BuildFrameLines();
+    ImGui::End();
+}
+
+void PlaySession::BuildFrameLines() {
+    const RenderStats& stats = renderer_.stats();
+    {
         ImGui::Text("%.0f FPS  %.2f ms", times_.fps(), times_.frameMs());
         ImGui::Text("simulation %.2f ms  rendering %.2f ms", times_.simulationMs(), times_.renderMs());
         ImGui::Text("draw calls %d", stats.drawCalls);
@@ -102,7 +116,6 @@ void PlaySession::BuildOverlay() {
         ImGui::Text("labels %d  ui %d  glyphs %d", stats.worldTexts, stats.uiElements, stats.glyphs);
         ImGui::Text("%dx%d  time scale %.2f", engine::Screen::width(), engine::Screen::height(), world_.clock().timeScale);
     }
-    ImGui::End();
 }
 
 void PlaySession::SaveScreenshot(const std::filesystem::path& path) {
@@ -115,6 +128,7 @@ void PlaySession::SaveScreenshot(const std::filesystem::path& path) {
 }
 
 int PlaySession::Run(std::ostream& out, std::ostream& err) {
+    if (!options_.inspect.empty()) showInspector_ = true;
     for (int frame = 0; options_.frames == 0 || frame < options_.frames; ++frame) {
         const bool last = options_.frames > 0 && frame + 1 == options_.frames;
         if (last && !options_.screenshotFile.empty()) pendingShot_ = options_.screenshotFile;
