@@ -8,7 +8,7 @@
 #include "engine/core/BindableEvent.h"
 #include "engine/core/Event.h"
 #include "engine/core/Fields.h"
-#include "game/board/OnceReporter.h"
+#include "engine/log/OnceReporter.h"
 #include "game/tutorial/TutorialTree.h"
 
 namespace game {
@@ -51,7 +51,7 @@ private:
     std::int32_t StoredIndex() const;
 
     bool listening_ = false;
-    OnceReporter problems_;
+    engine::OnceReporter problems_;
 };
 
 }  // namespace game
