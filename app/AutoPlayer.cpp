@@ -1,13 +1,30 @@
 #include "app/AutoPlayer.h"
 
+#include <vector>
+
 #include "engine/core/TypeOf.h"
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
 #include "game/level/LevelGameController.h"
+#include "game/tutorial/TutorialBase.h"
 
 namespace crushlane {
 
 ENGINE_REGISTER_TYPE(AutoPlayer);
+
+namespace {
+// A tutorial step is showing: the level is not over while the player is being taught.
+bool TutorialRuns(const game::LevelBehaviour& level) {
+    // Kept between frames so that the look costs no allocation.
+    static std::vector<game::TutorialBase*> steps;
+    steps.clear();
+    level.sceneObject().GetComponentsInChildren(steps);
+    for (const game::TutorialBase* step : steps) {
+        if (step->isActiveAndEnabled()) return true;
+    }
+    return false;
+}
+}  // namespace
 
 void AutoPlayer::OnUpdate() {
     auto* controller = game::LevelGameController::Instance();
@@ -17,7 +34,7 @@ void AutoPlayer::OnUpdate() {
         level_ = level->Handle();
         elapsed_ = 0.0f;
     }
-    elapsed_ += engine::Time::deltaTime();
+    if (level->levelState != game::LevelState::Game || !TutorialRuns(*level)) elapsed_ += engine::Time::deltaTime();
     if (level->levelState == game::LevelState::Start && elapsed_ >= secondsBeforePlay) {
         level->levelState = game::LevelState::Game;
         level->StartGame();

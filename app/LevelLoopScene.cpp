@@ -1,6 +1,7 @@
 #include "app/LevelLoopScene.h"
 
 #include "app/AutoPlayer.h"
+#include "app/HintFollower.h"
 #include "game/level/LevelGameController.h"
 
 namespace crushlane {
@@ -21,8 +22,11 @@ void LevelLoopScene::Build(engine::World& world) {
     controllerObject.SetActive(true);
 }
 
-void LevelLoopScene::AddAutoPlayer(engine::World& world, float winChance) {
-    world.scene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>().winChance = winChance;
+void LevelLoopScene::AddAutoPlayer(engine::World& world, float winChance, bool followHints) {
+    engine::SceneObject& player = world.scene().CreateObject("AutoPlayer");
+    player.AddComponent<AutoPlayer>().winChance = winChance;
+    // Follows a tutorial's hints while one shows them.
+    if (followHints) player.AddComponent<HintFollower>();
 }
 
 }  // namespace crushlane

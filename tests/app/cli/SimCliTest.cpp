@@ -104,11 +104,5 @@ TEST_F(Cli, ASimulationLeavesTheStoredProgressAloneUnlessAskedToPersist) {
     EXPECT_NE(Settings({"get", "Level"}).out, "1\n");
 }
 
-TEST_F(Cli, PlaySaysWhatRunsToday) {
-    const Result result = Run({"play"});
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_NE(result.out.find("crushlane sim"), std::string::npos);
-}
-
 }  // namespace
 }  // namespace cli_test

@@ -1,0 +1,93 @@
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "app/cli/CliFixture.h"
+#include "render/PngFile.h"
+#include "render/Window.h"
+
+namespace cli_test {
+namespace {
+
+// The game's own window, as `crushlane play` opens it, under the display the tests run with.
+class PlayWindow : public Cli {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!render::Window::DisplayAvailable(why)) {
+            GTEST_SKIP() << "play tests need a display (" << why << "); run them under xvfb-run -a";
+        }
+        Cli::SetUp();
+        KeepDriverResidentInChildren();
+    }
+
+    // Mesa unloads its software driver as the game exits, and what the driver kept then reads as
+    // leaks from an unknown module in the sanitizer build. Preloaded, the driver stays, and the
+    // leak checker (with the display suppressions) still watches the game itself.
+    static void KeepDriverResidentInChildren() {
+        const char* driver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
+        if (!fs::exists(driver)) return;
+        setenv("LD_PRELOAD", driver, 1);
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":verify_asan_link_order=0").c_str(), 1);
+    }
+};
+
+TEST_F(PlayWindow, RunsTheFramesAndWritesTheScreenshotAtTheWindowsSize) {
+    const fs::path shot = scratch_ / "shots" / "start.png";
+    const Result result =
+        Run({"--data-dir", dataDir_.string(), "play", "--frames", "20", "--size", "270x480", "--screenshot", shot.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("screenshot written to " + shot.string()), std::string::npos) << result.out;
+    render::PngImage picture;
+    std::string error;
+    ASSERT_TRUE(render::PngFile::Read(shot, picture, error)) << error;
+    EXPECT_EQ(picture.width, 270);
+    EXPECT_EQ(picture.height, 480);
+    // The stored progress is where the player's data lives.
+    EXPECT_TRUE(fs::exists(dataDir_ / "settings.db"));
+}
+
+TEST_F(PlayWindow, KeepsTheStoredProgressOfEarlierRuns) {
+    ASSERT_EQ(Settings({"set", "Level", "7"}).exitCode, 0);
+    const Result result = Run({"--data-dir", dataDir_.string(), "play", "--frames", "5", "--size", "180x320"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(Settings({"get", "Level"}).out, "7\n");
+}
+
+TEST_F(PlayWindow, AScriptedPressReachesTheGame) {
+    const fs::path script = scratch_ / "press.txt";
+    std::ofstream(script) << "wait 2\ntap 135 240\nwait 2\n";
+    const Result result =
+        Run({"--data-dir", dataDir_.string(), "play", "--frames", "8", "--size", "270x480", "--script", script.string()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+TEST_F(PlayWindow, ASessionRecordedInTheWindowReplaysHeadlessAndInTheWindowToTheSameTrace) {
+    ASSERT_EQ(Settings({"set", "Level", "2"}).exitCode, 0);
+    const fs::path script = scratch_ / "press.txt";
+    std::ofstream(script) << "wait 2\ntap 135 240\ndrag 60 100 200 300 6\nwait 2\n";
+    const fs::path recording = scratch_ / "session.json";
+    const fs::path played = scratch_ / "played.jsonl";
+    const Result play = Run({"--data-dir", dataDir_.string(), "play", "--frames", "30", "--size", "270x480", "--script",
+                             script.string(), "--record", recording.string(), "--trace", played.string(),
+                             "--hash-every", "5"});
+    ASSERT_EQ(play.exitCode, 0) << play.err;
+    // Played from the stored level 2, replayed from it too, with the player's own progress left alone.
+    ASSERT_EQ(Settings({"set", "Level", "5"}).exitCode, 0);
+    const fs::path headless = scratch_ / "headless.jsonl";
+    const Result sim = Run({"sim", "--replay", recording.string(), "--trace", headless.string(), "--hash-every", "5"});
+    ASSERT_EQ(sim.exitCode, 0) << sim.err;
+    const std::string trace = ReadFile(played);
+    EXPECT_NE(trace.find(R"("event":"level_created","level":2)"), std::string::npos) << trace;
+    EXPECT_EQ(trace, ReadFile(headless));
+    const fs::path watched = scratch_ / "watched.jsonl";
+    const Result replay = Run({"--data-dir", dataDir_.string(), "play", "--replay", recording.string(), "--trace",
+                               watched.string(), "--hash-every", "5"});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    EXPECT_EQ(trace, ReadFile(watched));
+    EXPECT_EQ(Settings({"get", "Level"}).out, "5\n");
+}
+
+}  // namespace
+}  // namespace cli_test
