@@ -35,17 +35,8 @@ public:
     }
 };
 
-class DispatchLists : public ::testing::Test {
+class DispatchLists : public test_support::RecordingWorld {
 protected:
-    CallLog log;
-    engine::World world;
-
-    RecordingBehaviour& Make(const std::string& label) {
-        auto& behaviour = world.scene().CreateObject(label).AddComponent<RecordingBehaviour>();
-        behaviour.log = &log;
-        behaviour.label = label;
-        return behaviour;
-    }
     std::vector<std::string> Updates() const {
         std::vector<std::string> updates;
         for (const std::string& line : log.lines) {
