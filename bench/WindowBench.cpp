@@ -17,6 +17,7 @@
 #include "engine/time/World.h"
 #include "render/RenderSystem.h"
 #include "render/Window.h"
+#include "testkit/AllocationCounter.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ void WindowFrame(benchmark::State& state) {
     double rendering = 0.0;
     double issuing = 0.0;
     long drawCalls = 0;
+    const std::size_t allocationsBefore = testkit::AllocationCount();
     for (auto _ : state) {
         const auto start = Clock::now();
         world->Step();
@@ -92,6 +94,9 @@ void WindowFrame(benchmark::State& state) {
         drawCalls += renderer.stats().drawCalls;
     }
     const auto frames = static_cast<double>(state.iterations());
+    // The game's own allocations (operator new), not the driver's.
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(testkit::AllocationCount() - allocationsBefore) / frames;
     const double total = simulation + rendering;
     state.counters["frame_ms"] = total / frames * 1000.0;
     state.counters["simulation_ms"] = simulation / frames * 1000.0;
