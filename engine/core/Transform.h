@@ -96,6 +96,8 @@ public:
     static std::uint64_t ChangeCount() { return changeCount_; }
 
     ENGINE_FIELDS;
+    // A write visit changed the local placement: the world placements follow.
+    void OnFieldsWritten() override { MarkChanged(); }
 
 private:
     friend class SceneObject;
