@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIInput.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/WorldText.h"
 #include "WindowTestWorld.h"
 
@@ -127,6 +128,47 @@ TEST_F(InterfaceDrawing, AFilledImageDrawsOnlyItsFilledPart) {
     const render::PngImage picture = Frame();
     EXPECT_TRUE(Reddish(At(picture, {40, 320})));
     EXPECT_TRUE(Near(At(picture, {150, 320}), Background));
+}
+
+// An 8 x 8 red picture whose corner pixels are see-through, like a rounded button.
+std::filesystem::path WriteRoundedPicture(const std::filesystem::path& folder) {
+    render::PngImage picture;
+    picture.width = picture.height = 8;
+    picture.pixels.assign(8 * 8 * 4, 0);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool corner = (x == 0 || x == 7) && (y == 0 || y == 7);
+            std::uint8_t* p = &picture.pixels[static_cast<std::size_t>(y * 8 + x) * 4];
+            p[0] = 255;
+            p[3] = corner ? 0 : 255;
+        }
+    }
+    std::filesystem::create_directories(folder);
+    std::string error;
+    EXPECT_TRUE(render::PngFile::Write(folder / "rounded.png", picture, error)) << error;
+    return folder;
+}
+
+TEST_F(InterfaceDrawing, AStretchedPictureKeepsItsCornersAndFillsItsMiddle) {
+    const std::filesystem::path folder =
+        WriteRoundedPicture(std::filesystem::temp_directory_path() / ("crushlane-sprites-" + std::to_string(::getpid())));
+    render::RenderSettings settings;
+    settings.assetsFolder = folder;
+    settings.skyGradient = false;
+    settings.ground = false;
+    world->AddSystem<render::RenderSystem>(settings);  // drawn over the fixture's renderer
+    engine::Sprite sprite;
+    sprite.imagePath("rounded.png");
+    engine::UIElement& element = MakeElement(*canvas, "Wide", {{0, 0}, {0, 0}, {20, 300}, {240, 48}});
+    element.sceneObject().AddComponent<engine::Image>().sprite(&sprite);
+    element.sceneObject().SetActive(true);
+    const render::PngImage picture = Frame();
+    std::filesystem::remove_all(folder);
+
+    EXPECT_TRUE(Reddish(At(picture, {140, 324})));  // the middle
+    EXPECT_TRUE(Near(At(picture, {20.5f, 300.5f}), Background, 40));  // the see-through corner stays small:
+    EXPECT_TRUE(Reddish(At(picture, {36, 301})));  // a plain stretch would make it 30 pixels wide
+    EXPECT_TRUE(Near(At(picture, {140, 352}), Background));  // above it
 }
 
 TEST_F(InterfaceDrawing, TextDrawsInsideItsRectangleOnly) {
