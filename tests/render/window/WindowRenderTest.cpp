@@ -252,6 +252,27 @@ TEST_F(InterfaceDrawing, APressAndReleaseFromSdlOnAButtonClickItOnce) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(InterfaceDrawing, AFingerTapOnAButtonClicksItLikeTheMouse) {
+    engine::UIInput::Of(*world);
+    engine::Button& button = MakeButton({{0, 0}, {0, 0}, {40, 200}, {150, 60}}, Red);
+    int clicks = 0;
+    button.onClick.Add([&clicks] { ++clicks; });
+    const auto touch = [&](Uint32 type, glm::vec2 screenPoint) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.x = screenPoint.x / static_cast<float>(Width);  // fractions of the window, y down
+        event.tfinger.y = 1.0f - screenPoint.y / static_cast<float>(Height);
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    };
+    touch(SDL_FINGERDOWN, {115, 230});
+    touch(SDL_FINGERUP, {115, 230});
+    PumpEvents(10);
+    world->Step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_NEAR(engine::PointerInput::Of(*world).releasePosition().x, 115.0f, 0.01f);
+    EXPECT_NEAR(engine::PointerInput::Of(*world).releasePosition().y, 230.0f, 0.01f);
+}
+
 TEST_F(InterfaceDrawing, LosingFocusPausesTheGameAndRegainingItResumes) {
     world->SetTimeScale(1.5);
     render::WindowRequests requests;
