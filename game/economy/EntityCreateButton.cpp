@@ -1,0 +1,26 @@
+#include "game/economy/EntityCreateButton.h"
+
+#include "engine/core/TypeOf.h"
+
+namespace game {
+
+ENGINE_REGISTER_TYPE(EntityCreateButton);
+
+bool EntityCreateButton::CanEnable() {
+    const EntityController* controller = _entityController.Get();
+    if (controller && !controller->OnLimit()) return true;
+    ShowPriceText(MaxText);
+    return false;
+}
+
+bool EntityCreateButton::OnMoneyAfford() {
+    EntityController* controller = _entityController.Get();
+    return controller && controller->CreateEntity();
+}
+
+void EntityCreateButton::Describe(engine::Fields& fields) {
+    ButtonPriceUpdater::Describe(fields);
+    fields("_entityController", _entityController);
+}
+
+}  // namespace game

@@ -1,0 +1,65 @@
+#include "game/economy/LevelUpSpawnCar_Button.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/TypeOf.h"
+#include "engine/settings/StoredSettings.h"
+#include "game/board/EntityType.h"
+#include "game/economy/ChangeSpawnEntity.h"
+#include "game/economy/EntityCreateButton.h"
+
+namespace game {
+
+ENGINE_REGISTER_TYPE(LevelUpSpawnCar_Button);
+
+std::int32_t LevelUpSpawnCar_Button::StoredSpawnLevel() {
+    return std::max(0, engine::StoredSettings::GetInt(CarSpawnLevelKey, 0));
+}
+
+void LevelUpSpawnCar_Button::OnCreate() {
+    _startLevel = StoredSpawnLevel();
+    ApplySpawnLevel();
+}
+
+bool LevelUpSpawnCar_Button::OnMoneyAfford() {
+    _startLevel = _startLevel + 1;
+    engine::StoredSettings::SetInt(CarSpawnLevelKey, _startLevel);
+    ApplySpawnLevel();
+    return true;
+}
+
+void LevelUpSpawnCar_Button::ApplySpawnLevel() {
+    if (EntityCreateButton* buyButton = _vehicleCreateButton.Get()) buyButton->ChangeEntityLevel(_startLevel);
+    if (ChangeSpawnEntity* change = _changeSpawnEntity.Get()) change->LevelUpSpawnCar(static_cast<EntityType>(_startLevel));
+}
+
+bool LevelUpSpawnCar_Button::CanUpdateButton() {
+    ShowValues();
+    return ButtonPriceUpdater::CanUpdateButton();
+}
+
+void LevelUpSpawnCar_Button::ShowValues() {
+    engine::Text* current = _currentValue.Get();
+    engine::Text* next = _nextValue.Get();
+    if (GetMaxLevel() < _startLevel) {
+        if (current) current->text(MaxText);
+        if (next) next->text(MaxText);
+        return;
+    }
+    const auto pictureIndex = static_cast<std::size_t>(_startLevel + 1);
+    engine::Image* picture = _newCarImage.Get();
+    // Validation asks for a picture per level; a short list leaves the picture as it is.
+    if (picture && pictureIndex < _carsSprites.size()) picture->sprite(_carsSprites[pictureIndex].Get());
+    if (current) current->text(std::to_string(_startLevel + 1));
+    if (next) next->text(std::to_string(_startLevel + 2));
+}
+
+void LevelUpSpawnCar_Button::Describe(engine::Fields& fields) {
+    ButtonPriceUpdater::Describe(fields);
+    fields("_vehicleCreateButton", _vehicleCreateButton)("_changeSpawnEntity", _changeSpawnEntity)(
+        "_newCarImage", _newCarImage)("_carsSprites", _carsSprites)("_currentValue", _currentValue)("_nextValue",
+                                                                                                    _nextValue);
+}
+
+}  // namespace game
