@@ -27,8 +27,8 @@ void AutoPlayer::OnUpdate() {
     }
 }
 
-void AutoPlayer::Describe(engine::Fields& fields) {
-    fields("secondsBeforePlay", secondsBeforePlay)("secondsOfPlay", secondsOfPlay)("winChance", winChance);
+ENGINE_DESCRIBE(AutoPlayer, self, fields) {
+    fields("secondsBeforePlay", self.secondsBeforePlay)("secondsOfPlay", self.secondsOfPlay)("winChance", self.winChance);
 }
 
 }  // namespace crushlane

@@ -14,7 +14,7 @@ public:
     float winChance = 0.75f;
 
     void OnUpdate() override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     float elapsed_ = 0.0f;

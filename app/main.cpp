@@ -26,7 +26,7 @@ int ExitFor(const CLI::App& app, const CLI::ParseError& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app("Crushlane: merge vehicles, drop them onto lanes, crush the zombies.", "crushlane");
+    CLI::App app("Crushlane: merge vehicles, drop them onto lanes, crush the zombies.", crushlane::ApplicationName);
     app.set_version_flag("--version", "crushlane " CRUSHLANE_VERSION);
     app.require_subcommand(1);
     app.fallthrough();  // global options may also follow the subcommand
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         return std::string("crushlane: ") + error.what() + "\nRun 'crushlane --help' for more information.\n";
     });
 
-    crushlane::AppOptions options{engine::SettingsStore::DefaultFolder().string()};
+    crushlane::AppOptions options{engine::SettingsStore::DefaultFolder(crushlane::ApplicationName).string()};
     app.add_option("--data-dir", options.dataDir, "Folder of the stored settings")->type_name("DIR")->capture_default_str();
 
     std::vector<std::unique_ptr<crushlane::Command>> commands;

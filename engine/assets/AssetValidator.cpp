@@ -32,33 +32,29 @@ std::vector<RegisteredCheck>& Checks() {
     return checks;
 }
 
-// The described fields of something data wrote; describing only reads.
-FieldList DescribedFields(const Object& object) {
-    FieldList fields;
+// The described fields of something data wrote, for reading.
+ConstFieldList DescribedFields(const Object& object) {
+    ConstFieldList fields;
     if (const auto* component = dynamic_cast<const Component*>(&object)) {
-        const_cast<Component*>(component)->Describe(fields);
+        component->Describe(fields);
     } else if (const auto* asset = dynamic_cast<const DataAsset*>(&object)) {
-        const_cast<DataAsset*>(asset)->Describe(fields);
+        asset->Describe(fields);
     }
     return fields;
 }
 
-const Object* Target(FieldHandle field) {
-    const Object* target = nullptr;
-    field.type->remap(field.value, [&target](RefBase& ref) { target = ref.GetObject(); });
-    return target;
-}
+const Object* Target(ConstFieldHandle field) { return field.type->reference(field.value).GetObject(); }
 
 void CheckRequired(const Object& object, const std::vector<std::string>& required, const ValidationContext& context,
                    LoadReport& report) {
-    const FieldList fields = DescribedFields(object);
+    const ConstFieldList fields = DescribedFields(object);
     for (const std::string& name : required) {
-        const FieldList::Entry* entry = FieldReader::FindEntry(fields, name);
+        const ConstFieldList::Entry* entry = FieldReader::FindEntry(fields, name);
         if (!entry) {
             context.Report(report, object, name, "is marked required, but the type describes no such field");
             continue;
         }
-        const FieldHandle field = entry->field;
+        const ConstFieldHandle field = entry->field;
         const FieldType& type = *field.type;
         switch (type.kind) {
             case FieldKind::Reference:
@@ -79,7 +75,7 @@ void CheckRequired(const Object& object, const std::vector<std::string>& require
                 }
                 if (type.kind != FieldKind::List || type.element()->kind != FieldKind::Reference) break;
                 for (std::size_t i = 0; i < size; ++i) {
-                    if (!Target({type.at(field.value, i), type.element()})) {
+                    if (!Target({type.item(field.value, i), type.element()})) {
                         context.Report(report, object, name + "[" + std::to_string(i) + "]", "is required but not set");
                     }
                 }
@@ -154,11 +150,10 @@ void AssetValidator::RunEngineRules(const ValidationContext& context, LoadReport
     // A reference that was set but whose target has gone: a load taken back while something
     // still pointed into it. Loading is meant to make this impossible; this keeps it honest.
     context.ForEachObject([&](Object& object) {
-        const FieldList fields = DescribedFields(object);
-        for (const FieldList::Entry& entry : fields.entries) {
-            if (!entry.field.type->remap) continue;
+        const ConstFieldList fields = DescribedFields(object);
+        for (const ConstFieldList::Entry& entry : fields.entries) {
             bool dangling = false;
-            entry.field.type->remap(entry.field.value, [&dangling](RefBase& ref) {
+            ForEachReference(entry.field, [&dangling](const RefBase& ref) {
                 if (ref.IsAssigned() && !ref.GetObject()) dangling = true;
             });
             if (dangling) context.Report(report, object, std::string(entry.name), "refers to something that no longer exists");

@@ -67,9 +67,7 @@ bool SetIntChecked(FieldHandle field, std::int64_t number) {
     return false;
 }
 
-void AssignReference(FieldHandle field, const Object* target) {
-    field.type->remap(field.value, [target](RefBase& ref) { ref.Reset(target); });
-}
+void AssignReference(FieldHandle field, const Object* target) { field.type->setTarget(field.value, target); }
 
 const char* ArgumentKindName(std::size_t index) {
     switch (index) {
@@ -189,11 +187,22 @@ void FieldReader::Error(const json& at, const std::string& fieldPath, std::strin
     report_.Add({document_.file(), document_.LineOf(at), objectPath_, fieldPath, std::move(message)});
 }
 
-const FieldList::Entry* FieldReader::FindEntry(const FieldList& fields, std::string_view name) {
-    for (const FieldList::Entry& entry : fields.entries) {
+namespace {
+template <class List>
+const typename List::Entry* FindIn(const List& fields, std::string_view name) {
+    for (const typename List::Entry& entry : fields.entries) {
         if (entry.name == name) return &entry;
     }
     return nullptr;
+}
+}  // namespace
+
+const FieldList::Entry* FieldReader::FindEntry(const FieldList& fields, std::string_view name) {
+    return FindIn(fields, name);
+}
+
+const ConstFieldList::Entry* FieldReader::FindEntry(const ConstFieldList& fields, std::string_view name) {
+    return FindIn(fields, name);
 }
 
 std::optional<std::int64_t> FieldReader::WholeNumber(const json& value) {

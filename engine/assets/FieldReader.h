@@ -36,6 +36,7 @@ public:
 
     // The described field `name` of a list, or null.
     static const FieldList::Entry* FindEntry(const FieldList& fields, std::string_view name);
+    static const ConstFieldList::Entry* FindEntry(const ConstFieldList& fields, std::string_view name);
     // Whole numbers, also written as 3.0; nullopt for anything else or out of the 64-bit range.
     static std::optional<std::int64_t> WholeNumber(const Json& value);
 

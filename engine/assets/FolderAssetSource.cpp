@@ -28,6 +28,9 @@ AssetSource::ReadResult FolderAssetSource::Read(const std::string& path) const {
     const fs::path full = root_ / fs::path(path);
     if (!fs::exists(fs::symlink_status(full, error))) return {std::nullopt, "no such file '" + path + "'"};
     const fs::path canonical = fs::canonical(full, error);
+    if (error == std::errc::too_many_symbolic_link_levels) {
+        return {std::nullopt, "'" + path + "' cannot be opened: its links lead round in a loop"};
+    }
     if (error) return {std::nullopt, "'" + path + "' cannot be opened: a link points to nothing"};
     if (!Contains(canonical)) return {std::nullopt, "'" + path + "' is outside the assets folder (through a link)"};
     if (!fs::is_regular_file(canonical, error)) return {std::nullopt, "'" + path + "' is not a file"};
@@ -49,7 +52,9 @@ std::vector<std::string> FolderAssetSource::ListJsonFiles() const {
         if (entry.path().extension() != ".json") continue;
         std::error_code statusError;
         if (entry.is_directory(statusError)) continue;
-        files.push_back(fs::relative(entry.path(), root_, statusError).generic_string());
+        // Lexically, so that a link is listed under its own name: resolving it here would name a
+        // loop by nothing and a link out of the folder by its target.
+        files.push_back(entry.path().lexically_relative(root_).generic_string());
     }
     std::sort(files.begin(), files.end());
     return files;

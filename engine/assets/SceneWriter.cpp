@@ -158,7 +158,7 @@ json SceneWriter::WriteObject(const SceneObject& object, const std::string& obje
     return written;
 }
 
-json SceneWriter::WriteComponent(Component& component, const std::string& objectPath) {
+json SceneWriter::WriteComponent(const Component& component, const std::string& objectPath) {
     objectPath_ = objectPath;
     const std::string& typeName = component.GetType().name;
     if (!ObjectPath::FindComponentType(typeName)) Problem(typeName, "the type is not registered, so it cannot be read back");
@@ -166,17 +166,18 @@ json SceneWriter::WriteComponent(Component& component, const std::string& object
     if (const auto* behaviour = dynamic_cast<const Behaviour*>(&component); behaviour && !behaviour->enabled()) {
         written["enabled"] = false;
     }
-    FieldList fields;
+    component.OnBeforeFieldsRead();
+    ConstFieldList fields;
     component.Describe(fields);
     json values = json::object();
-    for (const FieldList::Entry& entry : fields.entries) {
+    for (const ConstFieldList::Entry& entry : fields.entries) {
         values[std::string(entry.name)] = WriteValue(entry.field, typeName + "." + std::string(entry.name));
     }
     if (!values.empty()) written["fields"] = std::move(values);
     return written;
 }
 
-json SceneWriter::WriteValue(FieldHandle field, const std::string& fieldPath) {
+json SceneWriter::WriteValue(ConstFieldHandle field, const std::string& fieldPath) {
     const FieldType& type = *field.type;
     switch (type.kind) {
         case FieldKind::Bool: return type.getInt(field.value) != 0;
@@ -223,26 +224,22 @@ json SceneWriter::WriteValue(FieldHandle field, const std::string& fieldPath) {
             }
             return std::string(name);
         }
-        case FieldKind::Reference: {
-            const Object* target = nullptr;
-            type.remap(field.value, [&target](RefBase& ref) { target = ref.GetObject(); });
-            return WriteReference(target, fieldPath);
-        }
+        case FieldKind::Reference: return WriteReference(type.reference(field.value).GetObject(), fieldPath);
         case FieldKind::List: {
             json list = json::array();
             const FieldType* element = type.element();
             const std::size_t size = type.size(field.value);
             for (std::size_t i = 0; i < size; ++i) {
-                list.push_back(WriteValue({type.at(field.value, i), element}, fieldPath + "[" + std::to_string(i) + "]"));
+                list.push_back(WriteValue({type.item(field.value, i), element}, fieldPath + "[" + std::to_string(i) + "]"));
             }
             return list;
         }
         case FieldKind::Map: return WriteMap(field, fieldPath);
         case FieldKind::Record: {
-            FieldList fields;
-            type.describe(field.value, fields);
+            ConstFieldList fields;
+            type.describeConst(field.value, fields);
             json record = json::object();
-            for (const FieldList::Entry& entry : fields.entries) {
+            for (const ConstFieldList::Entry& entry : fields.entries) {
                 record[std::string(entry.name)] = WriteValue(entry.field, fieldPath + "." + std::string(entry.name));
             }
             return record;
@@ -252,7 +249,7 @@ json SceneWriter::WriteValue(FieldHandle field, const std::string& fieldPath) {
     return nullptr;
 }
 
-json SceneWriter::WriteMap(FieldHandle field, const std::string& fieldPath) {
+json SceneWriter::WriteMap(ConstFieldHandle field, const std::string& fieldPath) {
     const FieldType& type = *field.type;
     const FieldType& keyType = *type.key();
     const FieldType* valueType = type.element();
@@ -260,7 +257,7 @@ json SceneWriter::WriteMap(FieldHandle field, const std::string& fieldPath) {
                             keyType.kind == FieldKind::Int || keyType.kind == FieldKind::Bool ||
                             keyType.kind == FieldKind::Reference;
     json written = objectForm ? json::object() : json::array();
-    type.forEach(field.value, [&](const void* key, void* value) {
+    type.forEach(field.value, [&](const void* key, const void* value) {
         json keyJson;
         switch (keyType.kind) {
             case FieldKind::String: keyJson = *static_cast<const std::string*>(key); break;
@@ -272,13 +269,9 @@ json SceneWriter::WriteMap(FieldHandle field, const std::string& fieldPath) {
             case FieldKind::Int: keyJson = std::to_string(keyType.getInt(key)); break;
             case FieldKind::Bool: keyJson = keyType.getInt(key) != 0 ? "true" : "false"; break;
             case FieldKind::Float: keyJson = FloatJson(keyType.getFloat(key)); break;
-            case FieldKind::Reference: {
-                const Object* target = nullptr;
-                // Reading through the description keeps the key's own type; nothing is changed.
-                keyType.remap(const_cast<void*>(key), [&target](RefBase& ref) { target = ref.GetObject(); });
-                keyJson = WriteReference(target, fieldPath + "[key]");
+            case FieldKind::Reference:
+                keyJson = WriteReference(keyType.reference(key).GetObject(), fieldPath + "[key]");
                 break;
-            }
             default: break;
         }
         if (keyJson.is_null()) {
@@ -296,12 +289,12 @@ json SceneWriter::WriteMap(FieldHandle field, const std::string& fieldPath) {
     return written;
 }
 
-json SceneWriter::WriteEvent(FieldHandle field, const std::string& fieldPath) {
+json SceneWriter::WriteEvent(ConstFieldHandle field, const std::string& fieldPath) {
     const FieldType& type = *field.type;
     json listeners = json::array();
     const std::size_t size = type.size(field.value);
     for (std::size_t i = 0; i < size; ++i) {
-        const auto& listener = *static_cast<const BoundListener*>(type.at(field.value, i));
+        const auto& listener = *static_cast<const BoundListener*>(type.item(field.value, i));
         const std::string path = fieldPath + "[" + std::to_string(i) + "]";
         json written{{"target", WriteReference(listener.target.GetObject(), path + ".target")}, {"method", listener.method}};
         switch (listener.argument.index()) {

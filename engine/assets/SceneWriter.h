@@ -48,10 +48,10 @@ public:
 private:
     void Index(const SceneObject& object, const std::string& path);
     Json WriteObject(const SceneObject& object, const std::string& objectPath);
-    Json WriteComponent(Component& component, const std::string& objectPath);
-    Json WriteValue(FieldHandle field, const std::string& fieldPath);
-    Json WriteMap(FieldHandle field, const std::string& fieldPath);
-    Json WriteEvent(FieldHandle field, const std::string& fieldPath);
+    Json WriteComponent(const Component& component, const std::string& objectPath);
+    Json WriteValue(ConstFieldHandle field, const std::string& fieldPath);
+    Json WriteMap(ConstFieldHandle field, const std::string& fieldPath);
+    Json WriteEvent(ConstFieldHandle field, const std::string& fieldPath);
     Json WriteReference(const Object* target, const std::string& fieldPath);
     std::optional<std::string> NameInFile(const Object& target) const;
     std::optional<std::string> NameInTemplate(const Object& target) const;

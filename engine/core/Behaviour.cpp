@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/log/GuardedCall.h"
 #include "engine/log/Log.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -25,10 +26,10 @@ void Behaviour::RefreshActiveAndEnabled() {
             queuedForStart_ = true;
             world().QueueStart(*this);
         }
-        OnEnable();
+        GuardedCall(this, [this] { OnEnable(); });
     } else {
         world().Routines().StopAllOf(*this);
-        OnDisable();
+        GuardedCall(this, [this] { OnDisable(); });
     }
 }
 

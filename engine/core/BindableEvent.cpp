@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeOf.h"
+#include "engine/log/GuardedCall.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ bool InvokeBoundListener(const BoundListener& listener) {
                    target);
         return false;
     }
-    method->invoke(*target, listener.argument);
+    GuardedCall(target, [method, target, &listener] { method->invoke(*target, listener.argument); });
     return true;
 }
 

@@ -18,8 +18,8 @@ struct BoundListener {
     mutable bool reported = false;  // a broken listener is reported once
 };
 
-// Invokes one data-bound listener; logs and skips a missing target or method. Returns whether the
-// call was made.
+// Invokes one data-bound listener; logs and skips a missing target or method, and logs an exception
+// the method throws with its target. Returns whether the call was made.
 bool InvokeBoundListener(const BoundListener& listener);
 
 // An event whose listeners come from code and from data. Code listeners run first, in the order
@@ -62,6 +62,9 @@ struct FieldTraits<BindableEvent<Args...>> {
         };
         type.at = [](void* value, std::size_t index) -> void* {
             return &static_cast<EventType*>(value)->BoundListeners()[index];
+        };
+        type.item = [](const void* value, std::size_t index) -> const void* {
+            return &static_cast<const EventType*>(value)->BoundListeners()[index];
         };
         return type;
     }

@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class ConstFields;
 class Fields;
 class SceneObject;
 class Transform;
@@ -28,8 +29,14 @@ public:
     template <class T>
     T* GetComponent() const;
 
-    // The editor-set fields: cloning, loading and dumps all go through this one description.
+    // The editor-set fields: cloning, loading, dumps and checks all go through this one description,
+    // visited to write (Fields) or to read (ConstFields). Types declare it with ENGINE_FIELDS.
     virtual void Describe(Fields&) {}
+    virtual void Describe(ConstFields&) const {}
+    // Runs before the described fields are read for a copy or a dump: a type whose fields mirror
+    // live state (a UI element's position, held by its transform once placed) brings them up to
+    // date here. It changes nothing a caller can observe.
+    virtual void OnBeforeFieldsRead() const {}
 
     const TypeInfo& GetType() const { return *type_; }
     bool IsCreated() const { return created_; }

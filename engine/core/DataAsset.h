@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class ConstFields;
 class Fields;
 class TypeInfo;
 
@@ -19,7 +20,9 @@ public:
     const std::string& assetPath() const { return assetPath_; }
     void assetPath(std::string value) { assetPath_ = std::move(value); }
 
+    // The editor-set fields, visited to write or to read; declared with ENGINE_FIELDS.
     virtual void Describe(Fields&) {}
+    virtual void Describe(ConstFields&) const {}
 
 private:
     std::string name_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/log/GuardedCall.h"
 
 namespace engine {
 
@@ -19,7 +20,8 @@ using ListenerToken = std::uint64_t;
 // callables owned by an object; adding one twice lists it twice and removing an absent one does
 // nothing. Raising works on the list as it stood when the raise began, so listeners may add or
 // remove listeners while it runs. A listener whose owning engine object has been removed is
-// skipped and dropped, never called.
+// skipped and dropped, never called. An exception a listener throws is logged and the raise goes
+// on with the next listener.
 template <class... Args>
 class Event {
 public:
@@ -87,11 +89,13 @@ public:
             // A copy, so that listeners added meanwhile may move the list.
             const Listener listener = listeners_[i];
             if (listener.addedAt > snapshot || listener.removedAt <= snapshot) continue;
-            if (listener.hasOwner && !HandleTable::Resolve(listener.owner)) {
+            const Object* owner = listener.hasOwner ? HandleTable::Resolve(listener.owner) : nullptr;
+            if (listener.hasOwner && !owner) {
                 Erase(i);
                 continue;
             }
-            listener.invoke(listener, args...);
+            // A listener that throws is logged with its owner; the others still hear the event.
+            GuardedCall(owner, [&listener, &args...] { listener.invoke(listener, args...); });
         }
         if (--raising_ == 0) Compact();
     }

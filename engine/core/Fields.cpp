@@ -1,5 +1,7 @@
 #include "engine/core/Fields.h"
 
+#include "engine/core/BindableEvent.h"
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -23,22 +25,53 @@ std::string_view ShortTypeName(const std::type_info& type) {
     return names.emplace(type, std::move(name)).first->second;
 }
 
-void CopyRecord(void* destination, const void* source, void (*describe)(void*, Fields&)) {
-    FieldList from;
-    FieldList to;
-    describe(const_cast<void*>(source), from);  // describing only reads the source
-    describe(destination, to);
+void CopyFields(const ConstFieldList& from, const FieldList& to) {
     for (std::size_t i = 0; i < from.entries.size() && i < to.entries.size(); ++i) {
         const FieldType& type = *from.entries[i].field.type;
         if (type.copy) type.copy(to.entries[i].field.value, from.entries[i].field.value);
     }
 }
 
-void RemapRecord(void* value, const RefRemapper& remapper, void (*describe)(void*, Fields&)) {
-    FieldList fields;
-    describe(value, fields);
+void RemapFields(const FieldList& fields, const RefRemapper& remapper) {
     for (const FieldList::Entry& entry : fields.entries) {
         if (entry.field.type->remap) entry.field.type->remap(entry.field.value, remapper);
+    }
+}
+
+void ForEachReference(ConstFieldHandle field, const std::function<void(const RefBase&)>& visit) {
+    const FieldType& type = *field.type;
+    switch (type.kind) {
+        case FieldKind::Reference: visit(type.reference(field.value)); return;
+        case FieldKind::List: {
+            const std::size_t size = type.size(field.value);
+            for (std::size_t i = 0; i < size; ++i) ForEachReference({type.item(field.value, i), type.element()}, visit);
+            return;
+        }
+        case FieldKind::Map: {
+            const FieldType* keyType = type.key();
+            const FieldType* valueType = type.element();
+            type.forEach(field.value, [&](const void* key, const void* value) {
+                ForEachReference({key, keyType}, visit);
+                ForEachReference({value, valueType}, visit);
+            });
+            return;
+        }
+        case FieldKind::Record: {
+            ConstFieldList fields;
+            type.describeConst(field.value, fields);
+            for (const ConstFieldList::Entry& entry : fields.entries) ForEachReference(entry.field, visit);
+            return;
+        }
+        case FieldKind::Event: {
+            const std::size_t size = type.size(field.value);
+            for (std::size_t i = 0; i < size; ++i) {
+                const auto& listener = *static_cast<const BoundListener*>(type.item(field.value, i));
+                visit(listener.target);
+                if (const auto* ref = std::get_if<RefBase>(&listener.argument)) visit(*ref);
+            }
+            return;
+        }
+        default: return;
     }
 }
 

@@ -21,6 +21,7 @@
 namespace engine {
 
 class Fields;
+class ConstFields;
 struct FieldType;
 
 // Re-points references while an object tree is copied: given a reference, answers what it should
@@ -63,7 +64,10 @@ struct FieldType {
 
     const EnumInfo* (*enumInfo)() = nullptr;
 
-    // References: whether an object may be stored in it, and the name of the type it holds.
+    // References: the reference itself (to read its target), setting its target, whether an object
+    // may be stored in it, and the name of the type it holds.
+    const RefBase& (*reference)(const void* value) = nullptr;
+    void (*setTarget)(void* value, const Object* target) = nullptr;
     bool (*accepts)(const Object& target) = nullptr;
     std::string_view targetName;
 
@@ -73,18 +77,30 @@ struct FieldType {
     std::size_t (*size)(const void* container) = nullptr;
     void (*resize)(void* list, std::size_t count) = nullptr;
     void* (*at)(void* list, std::size_t index) = nullptr;
+    const void* (*item)(const void* list, std::size_t index) = nullptr;
     void (*clear)(void* map) = nullptr;
     // Adds (or finds) the entry for a key and returns its value.
     void* (*emplace)(void* map, const void* key) = nullptr;
-    void (*forEach)(void* map, const std::function<void(const void* key, void* value)>& visit) = nullptr;
+    void (*forEach)(const void* map, const std::function<void(const void* key, const void* value)>& visit) = nullptr;
 
-    // Records and bindable events describe their own fields.
+    // Records describe their own fields: a write visit and a read visit of the one description.
     void (*describe)(void* value, Fields& fields) = nullptr;
+    void (*describeConst)(const void* value, ConstFields& fields) = nullptr;
 };
 
 struct FieldHandle {
     void* value = nullptr;
     const FieldType* type = nullptr;
+};
+
+// A field seen by a read visit: its value can be read, not changed.
+struct ConstFieldHandle {
+    const void* value = nullptr;
+    const FieldType* type = nullptr;
+
+    ConstFieldHandle() = default;
+    ConstFieldHandle(const void* v, const FieldType* t) : value(v), type(t) {}
+    ConstFieldHandle(FieldHandle field) : value(field.value), type(field.type) {}
 };
 
 template <class T>
@@ -93,8 +109,19 @@ struct FieldTraits;
 template <class T>
 const FieldType& FieldTypeOf();
 
-// The visitor every reflected class describes its fields to:
-//   void GridBox::Describe(Fields& f) { f("slot", slot); f("_highlight", _highlight); }
+// A class describes its editor-set fields once, and the description is visited in two directions:
+// a write visit (loading, copying into, re-pointing) sees the fields as values to change, a read
+// visit (copying from, dumping, checking, inspecting) sees them const, on a const object.
+//
+//   // GridBox.h, in the class:
+//   ENGINE_FIELDS;
+//   // GridBox.cpp:
+//   ENGINE_DESCRIBE(GridBox, self, fields) { fields("slot", self.slot)("_highlight", self._highlight); }
+//
+// `self` is the object (const in a read visit), `fields` the visitor. A description only names
+// fields: it never changes the object (a read visit could not compile if it did).
+
+// The write visit.
 class Fields {
 public:
     virtual ~Fields() = default;
@@ -108,7 +135,44 @@ public:
     virtual void Visit(std::string_view name, FieldHandle field) = 0;
 };
 
-// Collects the described fields of a value, in order.
+// The read visit.
+class ConstFields {
+public:
+    virtual ~ConstFields() = default;
+
+    template <class T>
+    ConstFields& operator()(std::string_view name, const T& value) {
+        Visit(name, ConstFieldHandle{&value, &FieldTypeOf<T>()});
+        return *this;
+    }
+
+    virtual void Visit(std::string_view name, ConstFieldHandle field) = 0;
+};
+
+// In a class: declares its description and the two visits made from it. The body is written once,
+// in the source file, with ENGINE_DESCRIBE.
+#define ENGINE_FIELDS                                      \
+    void Describe(::engine::Fields& visitor);              \
+    void Describe(::engine::ConstFields& visitor) const;   \
+    template <class Self, class Visitor>                   \
+    static void DescribeFields(Self& self, Visitor& fields)
+
+// In a source file: the body of the description declared with ENGINE_FIELDS. A derived class
+// describes its base first with self.Base::Describe(fields).
+#define ENGINE_DESCRIBE(Class, self, fields)                                                        \
+    void Class::Describe(::engine::Fields& visitor) { DescribeFields(*this, visitor); }             \
+    void Class::Describe(::engine::ConstFields& visitor) const { DescribeFields(*this, visitor); }  \
+    template <class Self, class Visitor>                                                            \
+    void Class::DescribeFields(Self& self, Visitor& fields)
+
+// In a class, for types described in their header: ENGINE_INLINE_FIELDS(self, fields) { ... }
+#define ENGINE_INLINE_FIELDS(self, fields)                                                   \
+    void Describe(::engine::Fields& visitor) { DescribeFields(*this, visitor); }            \
+    void Describe(::engine::ConstFields& visitor) const { DescribeFields(*this, visitor); } \
+    template <class Self, class Visitor>                                                    \
+    static void DescribeFields(Self& self, Visitor& fields)
+
+// Collects the described fields of a value, in order, for changing them.
 class FieldList final : public Fields {
 public:
     struct Entry {
@@ -119,8 +183,22 @@ public:
     std::vector<Entry> entries;
 };
 
+// Collects the described fields of a value, in order, for reading them.
+class ConstFieldList final : public ConstFields {
+public:
+    struct Entry {
+        std::string_view name;
+        ConstFieldHandle field;
+    };
+    void Visit(std::string_view name, ConstFieldHandle field) override { entries.push_back({name, field}); }
+    std::vector<Entry> entries;
+};
+
 template <class T>
-concept DescribedRecord = requires(T& value, Fields& fields) { value.Describe(fields); };
+concept DescribedRecord = requires(T& value, const T& constValue, Fields& fields, ConstFields& constFields) {
+    value.Describe(fields);
+    constValue.Describe(constFields);
+};
 
 template <class T>
 concept ReflectedEnum = std::is_enum_v<T> && requires(T value) {
@@ -231,6 +309,8 @@ struct FieldTraits<Ref<T>> {
     static FieldType Make() {
         FieldType type = detail::Plain<Ref<T>>(FieldKind::Reference, "reference");
         type.remap = [](void* v, const RefRemapper& remapper) { remapper(*static_cast<Ref<T>*>(v)); };
+        type.reference = [](const void* v) -> const RefBase& { return *static_cast<const Ref<T>*>(v); };
+        type.setTarget = [](void* v, const Object* target) { static_cast<Ref<T>*>(v)->RefBase::Reset(target); };
         type.accepts = [](const Object& target) { return dynamic_cast<const T*>(&target) != nullptr; };
         type.targetName = ShortTypeName(typeid(T));
         return type;
@@ -245,6 +325,9 @@ struct FieldTraits<std::vector<T>> {
         type.size = [](const void* v) { return static_cast<const std::vector<T>*>(v)->size(); };
         type.resize = [](void* v, std::size_t count) { static_cast<std::vector<T>*>(v)->resize(count); };
         type.at = [](void* v, std::size_t index) -> void* { return &(*static_cast<std::vector<T>*>(v))[index]; };
+        type.item = [](const void* v, std::size_t index) -> const void* {
+            return &(*static_cast<const std::vector<T>*>(v))[index];
+        };
         type.copy = [](void* destination, const void* source) {
             auto& to = *static_cast<std::vector<T>*>(destination);
             const auto& from = *static_cast<const std::vector<T>*>(source);
@@ -274,8 +357,8 @@ struct FieldTraits<std::map<K, V, Compare>> {
         type.emplace = [](void* v, const void* key) -> void* {
             return &(*static_cast<Map*>(v))[*static_cast<const K*>(key)];
         };
-        type.forEach = [](void* v, const std::function<void(const void*, void*)>& visit) {
-            for (auto& [key, value] : *static_cast<Map*>(v)) visit(&key, &value);
+        type.forEach = [](const void* v, const std::function<void(const void*, const void*)>& visit) {
+            for (const auto& [key, value] : *static_cast<const Map*>(v)) visit(&key, &value);
         };
         type.copy = [](void* destination, const void* source) {
             auto& to = *static_cast<Map*>(destination);
@@ -303,19 +386,44 @@ struct FieldTraits<std::map<K, V, Compare>> {
     }
 };
 
-void CopyRecord(void* destination, const void* source, void (*describe)(void*, Fields&));
-void RemapRecord(void* value, const RefRemapper& remapper, void (*describe)(void*, Fields&));
+// Copies every described field of `from` onto the same field of `to` (two descriptions of one type).
+void CopyFields(const ConstFieldList& from, const FieldList& to);
+// Re-points every reference held in the described fields.
+void RemapFields(const FieldList& fields, const RefRemapper& remapper);
+// Every reference held in a value, however deep (lists, maps, records, bound listeners).
+void ForEachReference(ConstFieldHandle field, const std::function<void(const RefBase&)>& visit);
+
+// Copies the described fields of a value (a record, a component, a data asset) onto another of the
+// same type. Only described fields are copied: runtime state keeps its constructor value.
+template <class T>
+void CopyRecord(T& destination, const T& source) {
+    ConstFieldList from;
+    source.Describe(from);
+    FieldList to;
+    destination.Describe(to);
+    CopyFields(from, to);
+}
+
+template <class T>
+void RemapRecord(T& value, const RefRemapper& remapper) {
+    FieldList fields;
+    value.Describe(fields);
+    RemapFields(fields, remapper);
+}
 
 template <DescribedRecord T>
     requires(!std::is_base_of_v<Object, T>)
 struct FieldTraits<T> {
-    static void DescribeValue(void* value, Fields& fields) { static_cast<T*>(value)->Describe(fields); }
     static FieldType Make() {
         FieldType type = MakeFieldType(FieldKind::Record, ShortTypeName(typeid(T)));
-        type.describe = &DescribeValue;
-        // Only described fields are copied: runtime state starts from its constructor value.
-        type.copy = [](void* destination, const void* source) { CopyRecord(destination, source, &DescribeValue); };
-        type.remap = [](void* value, const RefRemapper& remapper) { RemapRecord(value, remapper, &DescribeValue); };
+        type.describe = [](void* value, Fields& fields) { static_cast<T*>(value)->Describe(fields); };
+        type.describeConst = [](const void* value, ConstFields& fields) {
+            static_cast<const T*>(value)->Describe(fields);
+        };
+        type.copy = [](void* destination, const void* source) {
+            CopyRecord(*static_cast<T*>(destination), *static_cast<const T*>(source));
+        };
+        type.remap = [](void* value, const RefRemapper& remapper) { RemapRecord(*static_cast<T*>(value), remapper); };
         return type;
     }
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/log/GuardedCall.h"
 #include "engine/log/Log.h"
 #include "engine/time/World.h"
 
@@ -130,14 +131,8 @@ SceneObject& Scene::InstantiateTree(const SceneObject& original, Transform* pare
         }
     }
     for (auto& [source, target] : componentPairs) {
-        FieldList from;
-        FieldList to;
-        const_cast<Component*>(source)->Describe(from);  // describing only reads
-        target->Describe(to);
-        for (std::size_t f = 0; f < from.entries.size() && f < to.entries.size(); ++f) {
-            const FieldType& type = *from.entries[f].field.type;
-            if (type.copy) type.copy(to.entries[f].field.value, from.entries[f].field.value);
-        }
+        source->OnBeforeFieldsRead();
+        CopyRecord(*target, *source);
     }
     const RefRemapper remapper = [&copies](RefBase& ref) {
         const Object* target = ref.GetObject();
@@ -145,13 +140,7 @@ SceneObject& Scene::InstantiateTree(const SceneObject& original, Transform* pare
         const auto found = copies.find(Key(target->Handle()));
         if (found != copies.end()) ref.Reset(found->second);
     };
-    for (auto& [source, target] : componentPairs) {
-        FieldList fields;
-        target->Describe(fields);
-        for (const FieldList::Entry& entry : fields.entries) {
-            if (entry.field.type->remap) entry.field.type->remap(entry.field.value, remapper);
-        }
-    }
+    for (auto& [source, target] : componentPairs) RemapRecord(*target, remapper);
     // The placement is in place before any hook of the copy runs.
     if (placement) made.front()->transform().SetPositionAndRotation(placement->position, placement->rotation);
     made.front()->PropagateActive();
@@ -223,7 +212,7 @@ void Scene::TearDown(Component& component) {
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) behaviour->RefreshActiveAndEnabled();
     if (component.created_) {
         component.created_ = false;
-        component.OnDestroy();
+        GuardedCall(&component, [&component] { component.OnDestroy(); });
     }
 }
 

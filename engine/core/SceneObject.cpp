@@ -1,6 +1,7 @@
 #include "engine/core/SceneObject.h"
 
 #include "engine/core/Scene.h"
+#include "engine/log/GuardedCall.h"
 #include "engine/log/Log.h"
 #include "engine/time/World.h"
 
@@ -43,7 +44,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component, const TypeInfo& t
     if (auto* behaviour = dynamic_cast<Behaviour*>(&added)) scene_->world().Register(*behaviour);
     if (scene_->IsBuilding() || !activeInHierarchy_ || destroyed_) return;
     added.created_ = true;
-    added.OnCreate();
+    GuardedCall(&added, [&added] { added.OnCreate(); });
     if (auto* behaviour = dynamic_cast<Behaviour*>(&added)) behaviour->RefreshActiveAndEnabled();
 }
 
@@ -98,7 +99,7 @@ void SceneObject::Activate() {
         if (component.destroyed_) continue;
         if (!component.created_) {
             component.created_ = true;
-            component.OnCreate();
+            GuardedCall(&component, [&component] { component.OnCreate(); });
         }
         if (i < components_.size()) {
             if (auto* behaviour = dynamic_cast<Behaviour*>(components_[i].get())) behaviour->RefreshActiveAndEnabled();

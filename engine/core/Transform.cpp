@@ -167,10 +167,10 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& point) const {
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const { return rotation() * direction; }
 
-void Transform::Describe(Fields& fields) {
-    fields("localPosition", localPosition_);
-    fields("localRotation", localRotation_);
-    fields("localScale", localScale_);
+ENGINE_DESCRIBE(Transform, self, fields) {
+    fields("localPosition", self.localPosition_);
+    fields("localRotation", self.localRotation_);
+    fields("localScale", self.localScale_);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 
 namespace engine {
 
@@ -55,7 +56,7 @@ public:
     glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
     glm::vec3 TransformDirection(const glm::vec3& direction) const;
 
-    void Describe(Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     friend class SceneObject;

@@ -34,7 +34,7 @@ float KnotSpacing(const glm::vec3& from, const glm::vec3& to) { return std::sqrt
 
 }  // namespace
 
-void Path::Describe(Fields& fields) { fields("waypoints", waypoints)("looped", looped)("resolution", resolution); }
+ENGINE_DESCRIBE(Path, self, fields) { fields("waypoints", self.waypoints)("looped", self.looped)("resolution", self.resolution); }
 
 int Path::SamplesPerSegment() const { return std::max(1, resolution); }
 

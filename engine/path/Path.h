@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/EnumInfo.h"
+#include "engine/core/Fields.h"
 
 namespace engine {
 
@@ -32,7 +33,7 @@ public:
     bool looped = false;
     int resolution = 20;  // samples per segment for distances
 
-    void Describe(Fields& fields) override;
+    ENGINE_FIELDS;
 
     int SegmentCount() const;
     float Length() const;

@@ -9,8 +9,8 @@ namespace engine {
 
 ENGINE_REGISTER_TYPE(PathCart);
 
-void PathCart::Describe(Fields& fields) {
-    fields("path", path)("position", position)("speed", speed)("positionUnits", positionUnits);
+ENGINE_DESCRIBE(PathCart, self, fields) {
+    fields("path", self.path)("position", self.position)("speed", self.speed)("positionUnits", self.positionUnits);
 }
 
 void PathCart::OnUpdate() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/path/Path.h"
 
@@ -20,7 +21,7 @@ public:
     float speed = 0.0f;
     PathUnits positionUnits = PathUnits::Distance;
 
-    void Describe(Fields& fields) override;
+    ENGINE_FIELDS;
     void OnUpdate() override;
 
     // Sets the position (standardized on the path) and places the object there at once.

@@ -24,9 +24,9 @@ constexpr float ShortestRoad = 1e-4f;
 constexpr int LayerCount = 32;
 }  // namespace
 
-void RoadExtruder::Describe(Fields& fields) {
-    fields("path", path)("segmentLength", segmentLength)("segmentWidth", segmentWidth)("segmentHeight", segmentHeight);
-    fields("segmentLayer", segmentLayer)("segmentColor", segmentColor)("segments", segments_);
+ENGINE_DESCRIBE(RoadExtruder, self, fields) {
+    fields("path", self.path)("segmentLength", self.segmentLength)("segmentWidth", self.segmentWidth)("segmentHeight", self.segmentHeight);
+    fields("segmentLayer", self.segmentLayer)("segmentColor", self.segmentColor)("segments", self.segments_);
 }
 
 void RoadExtruder::OnStart() {

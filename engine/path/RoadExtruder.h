@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
 #include "engine/core/Event.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/path/Path.h"
 
@@ -34,7 +35,7 @@ public:
 
     Event<> OnRegenerated;
 
-    void Describe(Fields& fields) override;
+    ENGINE_FIELDS;
     void OnStart() override;
 
     // Rebuilds the segments along the path as it now is. Existing segment objects are reused,

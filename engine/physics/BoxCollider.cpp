@@ -19,9 +19,9 @@ constexpr float DefaultMargin = 0.04f;
 constexpr float SmallestExtent = 1e-4f;
 }  // namespace
 
-void BoxCollider::Describe(Fields& fields) {
-    Collider::Describe(fields);
-    fields("size", size_);
+ENGINE_DESCRIBE(BoxCollider, self, fields) {
+    self.Collider::Describe(fields);
+    fields("size", self.size_);
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::MakeShape() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Fields.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -10,7 +11,7 @@ public:
     const glm::vec3& size() const { return size_; }
     void size(const glm::vec3& value) { size_ = value; }
 
-    void Describe(Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     std::unique_ptr<btCollisionShape> MakeShape() const override;

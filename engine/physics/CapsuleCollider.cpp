@@ -17,11 +17,11 @@ namespace {
 constexpr float SmallestExtent = 1e-4f;
 }
 
-void CapsuleCollider::Describe(Fields& fields) {
-    Collider::Describe(fields);
-    fields("radius", radius_);
-    fields("height", height_);
-    fields("direction", direction_);
+ENGINE_DESCRIBE(CapsuleCollider, self, fields) {
+    self.Collider::Describe(fields);
+    fields("radius", self.radius_);
+    fields("height", self.height_);
+    fields("direction", self.direction_);
 }
 
 int CapsuleCollider::ShapeVariant() const {

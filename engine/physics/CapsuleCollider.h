@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Fields.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ public:
     int direction() const { return direction_; }
     void direction(int value) { direction_ = value; }
 
-    void Describe(Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     std::unique_ptr<btCollisionShape> MakeShape() const override;

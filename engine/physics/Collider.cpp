@@ -21,9 +21,9 @@ Rigidbody* Collider::attachedRigidbody() const {
     return PhysicsWorld::FindAttachedRigidbody(*this);
 }
 
-void Collider::Describe(Fields& fields) {
-    fields("center", center_);
-    fields("isTrigger", isTrigger_);
+ENGINE_DESCRIBE(Collider, self, fields) {
+    fields("center", self.center_);
+    fields("isTrigger", self.isTrigger_);
 }
 
 void Collider::OnEnable() { PhysicsWorld::Of(world()).Register(*this); }

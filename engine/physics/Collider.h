@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 
 class btCollisionShape;
@@ -40,7 +41,7 @@ public:
     // The rigid body this collider moves with, or null.
     Rigidbody* attachedRigidbody() const;
 
-    void Describe(Fields& fields) override;
+    ENGINE_FIELDS;
     void OnEnable() final;
     void OnDisable() final;
 

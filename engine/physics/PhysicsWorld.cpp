@@ -8,6 +8,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/log/GuardedCall.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Ray.h"
@@ -107,7 +108,9 @@ void NotifyReceivers(const Collider& receiver, const Notify& notify) {
         // By index: a handler may add components.
         for (std::size_t i = 0; i < components.size(); ++i) {
             auto* behaviour = dynamic_cast<Behaviour*>(components[i].get());
-            if (behaviour && behaviour->isActiveAndEnabled() && !behaviour->IsDestroyed()) notify(*behaviour);
+            if (behaviour && behaviour->isActiveAndEnabled() && !behaviour->IsDestroyed()) {
+                GuardedCall(behaviour, [&notify, behaviour] { notify(*behaviour); });
+            }
         }
     };
     const SceneObject& own = receiver.sceneObject();

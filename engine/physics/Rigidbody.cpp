@@ -24,12 +24,12 @@ namespace {
 constexpr float SmallestMass = 1e-7f;
 }
 
-void Rigidbody::Describe(Fields& fields) {
-    fields("mass", mass_);
-    fields("drag", drag_);
-    fields("angularDrag", angularDrag_);
-    fields("useGravity", useGravity_);
-    fields("isKinematic", isKinematic_);
+ENGINE_DESCRIBE(Rigidbody, self, fields) {
+    fields("mass", self.mass_);
+    fields("drag", self.drag_);
+    fields("angularDrag", self.angularDrag_);
+    fields("useGravity", self.useGravity_);
+    fields("isKinematic", self.isKinematic_);
 }
 
 void Rigidbody::OnEnable() { PhysicsWorld::Of(world()).RefreshSubtree(sceneObject()); }

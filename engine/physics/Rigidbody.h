@@ -3,6 +3,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/ForceMode.h"
 
@@ -55,7 +56,7 @@ public:
     bool IsSleeping() const;
     void WakeUp();
 
-    void Describe(Fields& fields) override;
+    ENGINE_FIELDS;
     void OnEnable() final;
     void OnDisable() final;
 

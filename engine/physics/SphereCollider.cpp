@@ -11,9 +11,9 @@ namespace engine {
 
 ENGINE_REGISTER_TYPE(SphereCollider);
 
-void SphereCollider::Describe(Fields& fields) {
-    Collider::Describe(fields);
-    fields("radius", radius_);
+ENGINE_DESCRIBE(SphereCollider, self, fields) {
+    self.Collider::Describe(fields);
+    fields("radius", self.radius_);
 }
 
 std::unique_ptr<btCollisionShape> SphereCollider::MakeShape() const { return std::make_unique<btSphereShape>(1.0f); }

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Behaviour.h"
-#include "engine/log/Log.h"
+#include "engine/log/GuardedCall.h"
 #include "engine/time/Clock.h"
 
 namespace engine {
@@ -156,14 +156,8 @@ void RoutineScheduler::Suspend(RoutineHandle handle, WaitKind kind, double secon
 }
 
 void RoutineScheduler::ReportException(RoutineHandle handle, std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& exception) {
-        Slot* slot = Resolve(handle);
-        Log::Exception(exception, slot ? slot->owner : nullptr);
-    } catch (...) {
-        Log::Error("A routine ended with an unknown exception");
-    }
+    const Slot* slot = Resolve(handle);
+    GuardedCall(slot ? slot->owner : nullptr, [&error] { std::rethrow_exception(error); });
 }
 
 bool RoutineScheduler::ShouldResume(const Slot& slot) const {

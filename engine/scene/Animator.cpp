@@ -11,8 +11,8 @@ namespace engine {
 
 ENGINE_REGISTER_TYPE(Animator);
 
-void Animator::Describe(Fields& fields) {
-    fields("states", states_)("defaultState", defaultState_)("speed", speed_)("keepStateOnDisable", keepStateOnDisable_);
+ENGINE_DESCRIBE(Animator, self, fields) {
+    fields("states", self.states_)("defaultState", self.defaultState_)("speed", self.speed_)("keepStateOnDisable", self.keepStateOnDisable_);
 }
 
 void Animator::states(std::vector<std::string> names) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Fields.h"
 
 namespace engine {
 
@@ -47,7 +48,7 @@ public:
     // Seconds played in the current state, scaled by speed; the renderer's pose phase.
     float stateTime() const { return stateTime_; }
 
-    void Describe(Fields& fields) override;
+    ENGINE_FIELDS;
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -25,9 +25,9 @@ constexpr float DefaultFarPlane = 1000.0f;
 constexpr float MinimumDepth = 1e-6f;
 }  // namespace
 
-void Camera::Describe(Fields& fields) {
-    fields("fieldOfView", fieldOfView_)("nearClipPlane", nearClipPlane_)("farClipPlane", farClipPlane_)(
-        "backgroundColor", backgroundColor_);
+ENGINE_DESCRIBE(Camera, self, fields) {
+    fields("fieldOfView", self.fieldOfView_)("nearClipPlane", self.nearClipPlane_)("farClipPlane", self.farClipPlane_)(
+        "backgroundColor", self.backgroundColor_);
 }
 
 void Camera::OnEnable() { EnabledRegistry<Camera>::Add(*this); }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
+#include "engine/core/Fields.h"
 #include "engine/physics/Ray.h"
 
 namespace engine {
@@ -47,7 +48,7 @@ public:
     glm::mat4 worldToCameraMatrix() const;
     glm::mat4 projectionMatrix() const;
 
-    void Describe(Fields& fields) override;
+    ENGINE_FIELDS;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -11,8 +11,8 @@ namespace engine {
 
 ENGINE_REGISTER_TYPE(ParticleEffect);
 
-void ParticleEffect::Describe(Fields& fields) {
-    fields("duration", duration_)("looping", looping_)("playOnAwake", playOnAwake_)("startColor", startColor_);
+ENGINE_DESCRIBE(ParticleEffect, self, fields) {
+    fields("duration", self.duration_)("looping", self.looping_)("playOnAwake", self.playOnAwake_)("startColor", self.startColor_);
 }
 
 void ParticleEffect::Play() {

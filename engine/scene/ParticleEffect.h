@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
+#include "engine/core/Fields.h"
 
 namespace engine {
 
@@ -28,7 +29,7 @@ public:
     // Seconds into the current run.
     float time() const { return time_; }
 
-    void Describe(Fields& fields) override;
+    ENGINE_FIELDS;
     void OnEnable() override;
     void OnDisable() override;
     void OnUpdate() override;

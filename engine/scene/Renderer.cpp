@@ -4,6 +4,6 @@
 
 namespace engine {
 
-void Renderer::Describe(Fields& fields) { fields("mesh", mesh_)("color", color_); }
+ENGINE_DESCRIBE(Renderer, self, fields) { fields("mesh", self.mesh_)("color", self.color_); }
 
 }  // namespace engine

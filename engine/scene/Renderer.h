@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
+#include "engine/core/Fields.h"
 #include "engine/scene/PrimitiveMesh.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ public:
     const Color& GetColor() const { return color_; }
     void SetColor(const Color& value) { color_ = value; }
 
-    void Describe(Fields& fields) override;
+    ENGINE_FIELDS;
 
 protected:
     Renderer() = default;

@@ -279,6 +279,7 @@ public:
     Impl& operator=(const Impl&) = delete;
 
     ~Impl() {
+        groupDepth_ = 0;  // a group left open still saves what it holds
         if (!db_ || !HasPending()) return;
         if (!Flush()) {
             Log::Error("settings: " + std::to_string(pending_.size() + (clearAll_ ? 1 : 0)) +
@@ -300,20 +301,28 @@ public:
         return IntegerColumn(use.get(), 0, key);
     }
 
-    void Write(std::string_view key, std::optional<int> value) {
+    bool Write(std::string_view key, std::optional<int> value) {
         pending_.insert_or_assign(std::string(key), value);
-        Flush();
+        return groupDepth_ > 0 || Flush();
     }
 
-    void Clear() {
+    bool Clear() {
         pending_.clear();
         clearAll_ = true;
-        Flush();
+        return groupDepth_ > 0 || Flush();
+    }
+
+    void BeginGroup() { ++groupDepth_; }
+    bool EndGroup() {
+        if (groupDepth_ > 0) --groupDepth_;
+        return groupDepth_ > 0 || Flush();
     }
 
     // Every pending change in one transaction, so a half-applied batch never reaches the file.
+    // Inside a group nothing is written: the group's end commits.
     bool Flush() {
         if (!HasPending()) return true;
+        if (groupDepth_ > 0) return false;
         if (!db_) return false;
         int code = StatementUse(begin_.get()).Step();
         bool ok = code == SQLITE_DONE;
@@ -407,13 +416,11 @@ private:
     void ReportFailure(const std::string& action, int code) {
         if (failureReported_) return;
         failureReported_ = true;
-        const std::string message = "settings: could not " + action + " " + Name() + " (" +
-                                    Describe(db_.get(), code) + "); changes are kept in memory and saved later";
-        if (IsBusy(code)) {
-            Log::Warning(message);
-        } else {
-            Log::Error(message);
-        }
+        // A warning, not an error: play goes on with the values in memory, and the last committed
+        // progress is still on disk.
+        Log::Warning("settings: could not " + action + " " + Name() + " (" + Describe(db_.get(), code) +
+                     "); play goes on with the values in memory, the file keeps the last saved progress, and "
+                     "saving is tried again on the next change");
     }
 
     std::string Name() const { return file_.empty() ? std::string("the in-memory settings") : file_.string(); }
@@ -425,6 +432,7 @@ private:
     std::map<std::string, std::optional<int>, std::less<>> pending_;
     bool clearAll_ = false;
     bool failureReported_ = false;
+    int groupDepth_ = 0;
 };
 
 SettingsStore::SettingsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -477,11 +485,11 @@ SettingsStore SettingsStore::InMemory() {
     return SettingsStore(std::make_unique<Impl>(std::move(attempt.db), std::filesystem::path()));
 }
 
-std::filesystem::path SettingsStore::DefaultFolder() {
+std::filesystem::path SettingsStore::DefaultFolder(std::string_view applicationName) {
     namespace fs = std::filesystem;
     // Relative XDG paths are to be ignored, as the base directory rules say.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && fs::path(xdg).is_absolute()) {
-        return fs::path(xdg) / "crushlane";
+        return fs::path(xdg) / applicationName;
     }
     fs::path home;
     if (const char* env = std::getenv("HOME"); env != nullptr && *env != '\0') {
@@ -489,21 +497,35 @@ std::filesystem::path SettingsStore::DefaultFolder() {
     } else if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) {
         home = entry->pw_dir;
     }
-    if (home.empty()) return fs::path("crushlane-data");
-    return home / ".local" / "share" / "crushlane";
+    if (home.empty()) return fs::path(std::string(applicationName) + "-data");
+    return home / ".local" / "share" / applicationName;
 }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
     return impl_->Read(key).value_or(defaultValue);
 }
 
-void SettingsStore::SetInt(std::string_view key, int value) { impl_->Write(key, value); }
+bool SettingsStore::SetInt(std::string_view key, int value) { return impl_->Write(key, value); }
 
 bool SettingsStore::HasKey(std::string_view key) const { return impl_->Read(key).has_value(); }
 
-void SettingsStore::DeleteKey(std::string_view key) { impl_->Write(key, std::nullopt); }
+bool SettingsStore::DeleteKey(std::string_view key) { return impl_->Write(key, std::nullopt); }
 
-void SettingsStore::DeleteAll() { impl_->Clear(); }
+bool SettingsStore::DeleteAll() { return impl_->Clear(); }
+
+void SettingsStore::BeginGroup() { impl_->BeginGroup(); }
+
+bool SettingsStore::EndGroup() { return impl_->EndGroup(); }
+
+SettingsStore::WriteGroup::WriteGroup(SettingsStore& store) : store_(store) { store_.BeginGroup(); }
+
+SettingsStore::WriteGroup::~WriteGroup() { Commit(); }
+
+bool SettingsStore::WriteGroup::Commit() {
+    if (!open_) return !store_.HasUnsavedChanges();
+    open_ = false;
+    return store_.EndGroup();
+}
 
 bool SettingsStore::Save() { return impl_->Flush(); }
 

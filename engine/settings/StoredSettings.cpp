@@ -8,9 +8,10 @@ namespace engine {
 int StoredSettings::GetInt(std::string_view key, int defaultValue) {
     return World::Current().Settings().GetInt(key, defaultValue);
 }
-void StoredSettings::SetInt(std::string_view key, int value) { World::Current().Settings().SetInt(key, value); }
+bool StoredSettings::SetInt(std::string_view key, int value) { return World::Current().Settings().SetInt(key, value); }
 bool StoredSettings::HasKey(std::string_view key) { return World::Current().Settings().HasKey(key); }
-void StoredSettings::DeleteKey(std::string_view key) { World::Current().Settings().DeleteKey(key); }
-void StoredSettings::Save() { World::Current().Settings().Save(); }
+bool StoredSettings::DeleteKey(std::string_view key) { return World::Current().Settings().DeleteKey(key); }
+bool StoredSettings::Save() { return World::Current().Settings().Save(); }
+SettingsStore::WriteGroup StoredSettings::GroupWrites() { return SettingsStore::WriteGroup(World::Current().Settings()); }
 
 }  // namespace engine

@@ -2,16 +2,22 @@
 
 #include <string_view>
 
+#include "engine/settings/SettingsStore.h"
+
 namespace engine {
 
 // The current world's stored settings, for game code.
 class StoredSettings {
 public:
     static int GetInt(std::string_view key, int defaultValue = 0);
-    static void SetInt(std::string_view key, int value);
+    // True once the value is on disk (see SettingsStore::SetInt).
+    static bool SetInt(std::string_view key, int value);
     static bool HasKey(std::string_view key);
-    static void DeleteKey(std::string_view key);
-    static void Save();
+    static bool DeleteKey(std::string_view key);
+    static bool Save();
+    // Groups the writes of one step (several keys that must stay in step) into one transaction:
+    // `auto group = StoredSettings::GroupWrites();`
+    static SettingsStore::WriteGroup GroupWrites();
 };
 
 }  // namespace engine

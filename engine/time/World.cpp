@@ -4,13 +4,25 @@
 #include <stdexcept>
 
 #include "engine/core/Behaviour.h"
+#include "engine/log/GuardedCall.h"
 #include "engine/settings/SettingsStore.h"
 
 namespace engine {
 
 namespace {
 World* current = nullptr;
+
+// Every world that exists, oldest first; a world takes itself out as it goes.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
 }
+
+bool Exists(const World* world) {
+    const std::vector<World*>& worlds = LiveWorlds();
+    return std::find(worlds.begin(), worlds.end(), world) != worlds.end();
+}
+}  // namespace
 
 World::World(WorldOptions options)
     : settings_(options.settings ? std::move(options.settings) : std::make_unique<SettingsStore>(SettingsStore::InMemory())),
@@ -18,6 +30,7 @@ World::World(WorldOptions options)
       wallClock_(options.wallClock),
       wallStart_(std::chrono::steady_clock::now()),
       previousCurrent_(current) {
+    LiveWorlds().push_back(this);
     current = this;
     updateList_.reserve(256);
     lateUpdateList_.reserve(256);
@@ -33,7 +46,15 @@ World::~World() {
     templates_.reset();
     routines_.reset();
     systems_.clear();
-    if (current == this) current = previousCurrent_;
+    std::erase(LiveWorlds(), this);
+    if (current != this) return;
+    // Worlds may go in any order: the one that was current before this one, if it is still there,
+    // else the most recent world that still exists.
+    if (Exists(previousCurrent_)) {
+        current = previousCurrent_;
+    } else {
+        current = LiveWorlds().empty() ? nullptr : LiveWorlds().back();
+    }
 }
 
 World& World::Current() {
@@ -77,7 +98,7 @@ void World::RunStarts() {
             continue;
         }
         behaviour->started_ = true;
-        behaviour->OnStart();
+        GuardedCall(behaviour, [behaviour] { behaviour->OnStart(); });
     }
     startQueue_.clear();
 }
@@ -90,7 +111,7 @@ void World::Dispatch(std::vector<Behaviour*>& list, std::uint8_t unusedBit, Hook
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* behaviour = list[i];
         if (!behaviour->activeAndEnabled_ || !behaviour->started_ || behaviour->IsDestroyed()) continue;
-        hook(*behaviour);
+        GuardedCall(behaviour, [&hook, behaviour] { hook(*behaviour); });
         anyUnused |= (behaviour->unusedHooks_ & unusedBit) != 0;
     }
     if (anyUnused) {

@@ -11,6 +11,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/log/GuardedCall.h"
 #include "engine/log/Log.h"
 #include "engine/time/World.h"
 
@@ -37,13 +38,7 @@ float HopHeight(float progress, float power, int hops) {
 }
 
 void RunCallback(const std::function<void()>& callback, const Object* context) {
-    try {
-        callback();
-    } catch (const std::exception& exception) {
-        Log::Exception(exception, context);
-    } catch (...) {
-        Log::Error("A tween's completion callback threw a non-standard exception", context);
-    }
+    GuardedCall(context, [&callback] { callback(); });
 }
 
 }  // namespace
@@ -107,7 +102,9 @@ Tween TweenRunner::Add(TweenRecord&& setup) {
 TweenRecord* TweenRunner::Find(const Tween& handle) {
     if (handle.slot_ >= records_.size()) return nullptr;
     TweenRecord& record = records_[handle.slot_];
-    return record.alive && record.generation == handle.generation_ ? &record : nullptr;
+    if (!record.alive || record.generation != handle.generation_) return nullptr;
+    // A tween whose target has been removed has ended, even before the runner releases it.
+    return record.target.Get() ? &record : nullptr;
 }
 
 const TweenRecord* TweenRunner::Find(const Tween& handle) const {
@@ -121,6 +118,14 @@ void TweenRunner::Advance(World&, double deltaTime) {
         const TweenRecord& record = records_[slot];
         if (!record.alive || record.paused || record.serial >= limit) continue;
         Step(static_cast<std::uint32_t>(slot), deltaTime);
+    }
+}
+
+void TweenRunner::AfterRemoval(World&) {
+    // Tweens of objects removed this frame end now, without their callbacks, and free their captures.
+    for (std::size_t slot = 0; slot < records_.size(); ++slot) {
+        const TweenRecord& record = records_[slot];
+        if (record.alive && !record.target.Get()) Release(static_cast<std::uint32_t>(slot));
     }
 }
 

@@ -18,8 +18,9 @@ class World;
 // the busiest moment needed, making, running and ending tweens allocates nothing but the
 // callbacks' own captures.
 //
-// A tween whose target has been removed ends quietly the next time it is advanced, without its
-// completion callback. Tweens keep running on inactive objects.
+// A tween whose target has been removed has ended at once (its handle reads inactive), without its
+// completion callback; its record is released right after the frame's removals. Tweens keep
+// running on inactive objects.
 class TweenRunner final : public WorldSystem {
 public:
     TweenRunner();
@@ -33,6 +34,7 @@ public:
     static TweenRunner& Of(World& world);
 
     void Advance(World& world, double deltaTime) override;
+    void AfterRemoval(World& world) override;
 
     // Takes a filled-in record into the pool. Used by the factories in Tweens.
     Tween Add(TweenRecord&& setup);

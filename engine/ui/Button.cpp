@@ -1,7 +1,5 @@
 #include "engine/ui/Button.h"
 
-#include <exception>
-
 #include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeOf.h"
@@ -12,15 +10,11 @@ namespace engine {
 
 ENGINE_REGISTER_TYPE(Button);
 
-void Button::Describe(Fields& fields) { fields("interactable", interactable_)("onClick", onClick); }
+ENGINE_DESCRIBE(Button, self, fields) { fields("interactable", self.interactable_)("onClick", self.onClick); }
 
 bool Button::Click() {
     if (!isActiveAndEnabled() || !interactable_) return false;
-    try {
-        onClick.Invoke();
-    } catch (const std::exception& exception) {
-        Log::Exception(exception, this);
-    }
+    onClick.Invoke();  // a throwing listener is logged by the event, and the click still counts
     return true;
 }
 

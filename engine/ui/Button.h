@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/BindableEvent.h"
+#include "engine/core/Fields.h"
 
 namespace engine {
 
@@ -28,7 +29,7 @@ public:
     // nothing (a data error, logged once).
     bool CoversScreenPoint(glm::vec2 screenPoint) const;
 
-    void Describe(Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     bool interactable_ = true;

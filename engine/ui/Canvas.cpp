@@ -17,9 +17,9 @@ namespace engine {
 
 ENGINE_REGISTER_TYPE(Canvas);
 
-void Canvas::Describe(Fields& fields) {
-    fields("scaleMode", scaleMode_)("referenceResolution", referenceResolution_)("matchWidthOrHeight", matchWidthOrHeight_)(
-        "scaleFactor", scaleFactor_)("sortingOrder", sortingOrder_);
+ENGINE_DESCRIBE(Canvas, self, fields) {
+    fields("scaleMode", self.scaleMode_)("referenceResolution", self.referenceResolution_)("matchWidthOrHeight", self.matchWidthOrHeight_)(
+        "scaleFactor", self.scaleFactor_)("sortingOrder", self.sortingOrder_);
 }
 
 void Canvas::Report(const char* problem) const {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/EnumInfo.h"
+#include "engine/core/Fields.h"
 #include "engine/ui/LayoutRect.h"
 
 namespace engine {
@@ -52,7 +53,7 @@ public:
     // The world's enabled canvases, bottom layer first.
     static void CollectInDrawOrder(const World& world, std::vector<Canvas*>& out);
 
-    void Describe(Fields& fields) override;
+    ENGINE_FIELDS;
     void OnEnable() override;
     void OnDisable() override;
 

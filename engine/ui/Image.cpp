@@ -7,8 +7,8 @@ namespace engine {
 
 ENGINE_REGISTER_TYPE(Image);
 
-void Image::Describe(Fields& fields) {
-    fields("sprite", sprite_)("color", color_)("type", type_)("fillMethod", fillMethod_)("fillAmount", fillAmount_);
+ENGINE_DESCRIBE(Image, self, fields) {
+    fields("sprite", self.sprite_)("color", self.color_)("type", self.type_)("fillMethod", self.fillMethod_)("fillAmount", self.fillAmount_);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
 #include "engine/core/EnumInfo.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Sprite.h"
 
@@ -31,7 +32,7 @@ public:
     float fillAmount() const { return std::clamp(fillAmount_, 0.0f, 1.0f); }
     void fillAmount(float value) { fillAmount_ = std::clamp(value, 0.0f, 1.0f); }
 
-    void Describe(Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     Ref<Sprite> sprite_;

@@ -7,6 +7,6 @@ namespace engine {
 
 ENGINE_REGISTER_TYPE(Sprite);
 
-void Sprite::Describe(Fields& fields) { fields("imagePath", imagePath_); }
+ENGINE_DESCRIBE(Sprite, self, fields) { fields("imagePath", self.imagePath_); }
 
 }  // namespace engine

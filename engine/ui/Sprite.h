@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/DataAsset.h"
+#include "engine/core/Fields.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ public:
     const std::string& imagePath() const { return imagePath_; }
     void imagePath(std::string value) { imagePath_ = std::move(value); }
 
-    void Describe(Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     std::string imagePath_;

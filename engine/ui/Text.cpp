@@ -7,8 +7,8 @@ namespace engine {
 
 ENGINE_REGISTER_TYPE(Text);
 
-void Text::Describe(Fields& fields) {
-    fields("text", text_)("fontSize", fontSize_)("color", color_)("alignment", alignment_);
+ENGINE_DESCRIBE(Text, self, fields) {
+    fields("text", self.text_)("fontSize", self.fontSize_)("color", self.color_)("alignment", self.alignment_);
 }
 
 }  // namespace engine

@@ -19,11 +19,14 @@ void SetLocalXY(Transform& transform, glm::vec2 xy) {
 glm::vec2 LocalXY(const Transform& transform) { return glm::vec2(transform.localPosition()); }
 }  // namespace
 
-void UIElement::Describe(Fields& fields) {
-    // Once placed, the transform holds the position; copies take it from there.
+ENGINE_DESCRIBE(UIElement, self, fields) {
+    fields("anchorMin", self.anchorMin_)("anchorMax", self.anchorMax_)("pivot", self.pivot_)("sizeDelta", self.sizeDelta_)(
+        "anchoredPosition", self.anchoredPosition_);
+}
+
+void UIElement::OnBeforeFieldsRead() const {
+    // Once placed, the transform holds the position; copies and dumps take it from there.
     if (placed_) anchoredPosition_ = anchoredPosition();
-    fields("anchorMin", anchorMin_)("anchorMax", anchorMax_)("pivot", pivot_)("sizeDelta", sizeDelta_)(
-        "anchoredPosition", anchoredPosition_);
 }
 
 void UIElement::OnCreate() {

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/ui/LayoutRect.h"
 
 namespace engine {
@@ -54,7 +55,8 @@ public:
     void FollowParent(const LayoutRect& before, const LayoutRect& after);
     bool IsPlaced() const { return placed_; }
 
-    void Describe(Fields& fields) override;
+    ENGINE_FIELDS;
+    void OnBeforeFieldsRead() const override;
     void OnCreate() override;
 
 private:
@@ -67,8 +69,9 @@ private:
     glm::vec2 anchorMax_{0.5f};
     glm::vec2 pivot_{0.5f};
     glm::vec2 sizeDelta_{100.0f};
-    // The data's anchored position; once placed, the transform holds it.
-    glm::vec2 anchoredPosition_{0.0f};
+    // The data's anchored position; once placed, the transform holds it and this is brought up to
+    // date before the fields are read (OnBeforeFieldsRead).
+    mutable glm::vec2 anchoredPosition_{0.0f};
     bool placed_ = false;
 };
 

@@ -7,8 +7,8 @@ namespace engine {
 
 ENGINE_REGISTER_TYPE(WorldText);
 
-void WorldText::Describe(Fields& fields) {
-    fields("text", text_)("fontSize", fontSize_)("color", color_)("alignment", alignment_);
+ENGINE_DESCRIBE(WorldText, self, fields) {
+    fields("text", self.text_)("fontSize", self.fontSize_)("color", self.color_)("alignment", self.alignment_);
 }
 
 }  // namespace engine

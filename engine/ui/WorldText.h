@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
+#include "engine/core/Fields.h"
 #include "engine/ui/TextAnchor.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ public:
     TextAnchor alignment() const { return alignment_; }
     void alignment(TextAnchor value) { alignment_ = value; }
 
-    void Describe(Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     std::string text_;

@@ -47,11 +47,11 @@ void Entity::OnDragStarted() { OnEntitySelected.Invoke(); }
 
 void Entity::OnDragStopped() { OnEntityReleased.Invoke(); }
 
-void Entity::Describe(engine::Fields& fields) {
-    fields("type", type)("OnEntitySelected", OnEntitySelected)("OnEntityReleased", OnEntityReleased)(
-        "OnEntityMerged", OnEntityMerged)("OnEntityMoved", OnEntityMoved)("OnEntityDestroyed", OnEntityDestroyed)(
-        "inputController", inputController)("mergeable", mergeable)("moveable", moveable)(
-        "movementController", movementController)("mergeData", mergeData)("mergeController", mergeController);
+ENGINE_DESCRIBE(Entity, self, fields) {
+    fields("type", self.type)("OnEntitySelected", self.OnEntitySelected)("OnEntityReleased", self.OnEntityReleased)(
+        "OnEntityMerged", self.OnEntityMerged)("OnEntityMoved", self.OnEntityMoved)("OnEntityDestroyed", self.OnEntityDestroyed)(
+        "inputController", self.inputController)("mergeable", self.mergeable)("moveable", self.moveable)(
+        "movementController", self.movementController)("mergeData", self.mergeData)("mergeController", self.mergeController);
 }
 
 }  // namespace game

@@ -54,7 +54,7 @@ public:
     // Takes the item out of play; a plain entity has nothing to do.
     virtual void DestroyEntity() {}
 
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     // The input the handlers were added to, so that they come off the same one.

@@ -73,6 +73,6 @@ void EntityController::EraseEntry(std::size_t index) {
     if (index < listedLives_.size()) listedLives_.erase(listedLives_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-void EntityController::Describe(engine::Fields& fields) { fields("maxEntity", maxEntity); }
+ENGINE_DESCRIBE(EntityController, self, fields) { fields("maxEntity", self.maxEntity); }
 
 }  // namespace game

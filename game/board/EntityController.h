@@ -43,7 +43,7 @@ public:
     virtual bool OnLimit() const { return maxEntity != -1 && entityCount >= maxEntity; }
 
     void OnEnable() override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 protected:
     EntityController();

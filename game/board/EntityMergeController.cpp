@@ -150,6 +150,6 @@ void EntityMergeController::PutBack(Entity& item) {
     if (GridBox* home = item.currentGridBox.Get()) home->PlaceItemOnSlot(item);
 }
 
-void EntityMergeController::Describe(engine::Fields& fields) { fields("_entity", _entity)("_pooling", _pooling); }
+ENGINE_DESCRIBE(EntityMergeController, self, fields) { fields("_entity", self._entity)("_pooling", self._pooling); }
 
 }  // namespace game

@@ -45,7 +45,7 @@ public:
 
     void OnStart() override;
     void OnDestroy() override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     MergeData* CheckIfMergeableTypeIsAcceptable(const MergeData& mergeData, const ItemType* type) const;

@@ -74,6 +74,6 @@ void EntityMovementController::OnEntityReleased() {
     if (GridBox* cell = entity->currentGridBox.Get()) cell->PlaceItemOnSlot(*entity);
 }
 
-void EntityMovementController::Describe(engine::Fields& fields) { fields("_entity", _entity); }
+ENGINE_DESCRIBE(EntityMovementController, self, fields) { fields("_entity", self._entity); }
 
 }  // namespace game

@@ -26,7 +26,7 @@ public:
     // to the cell it came from.
     virtual void OnEntityReleased();
 
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 protected:
     // The item's input controller; none, reported once, when the item has none.

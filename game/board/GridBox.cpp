@@ -45,6 +45,6 @@ void GridBox::Highlight(bool open) {
     if (engine::SceneObject* marker = _highlight.Get()) marker->SetActive(open);
 }
 
-void GridBox::Describe(engine::Fields& fields) { fields("slot", slot)("_highlight", _highlight); }
+ENGINE_DESCRIBE(GridBox, self, fields) { fields("slot", self.slot)("_highlight", self._highlight); }
 
 }  // namespace game

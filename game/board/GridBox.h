@@ -28,7 +28,7 @@ public:
     // The cell's slot; none, reported once per cell, when the cell was built without one.
     Slot* SlotOrReport() const;
 
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     mutable bool missingSlotReported_ = false;

@@ -12,7 +12,7 @@ namespace game {
 struct GridBoxes {
     std::vector<engine::Ref<GridBox>> columns;
 
-    void Describe(engine::Fields& fields) { fields("columns", columns); }
+    ENGINE_INLINE_FIELDS(self, fields) { fields("columns", self.columns); }
 };
 
 }  // namespace game

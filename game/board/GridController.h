@@ -131,7 +131,7 @@ public:
         return columns[static_cast<std::size_t>(columnIndex)].Get();
     }
 
-    void Describe(engine::Fields& fields) override { fields("grids", grids)("_offSetX", _offSetX); }
+    ENGINE_INLINE_FIELDS(self, fields) { fields("grids", self.grids)("_offSetX", self._offSetX); }
 
 protected:
     GridController() = default;

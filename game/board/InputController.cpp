@@ -98,8 +98,8 @@ GridBox* InputController::GetGridBoxAtMousePosition(engine::LayerMask layer) con
     return collider ? collider->sceneObject().GetComponent<GridBox>() : nullptr;
 }
 
-void InputController::Describe(engine::Fields& fields) {
-    fields("gridBoxLayer", gridBoxLayer)("entityLayer", entityLayer);
+ENGINE_DESCRIBE(InputController, self, fields) {
+    fields("gridBoxLayer", self.gridBoxLayer)("entityLayer", self.entityLayer);
 }
 
 }  // namespace game

@@ -59,7 +59,7 @@ public:
     void OnStart() override;
     void OnEnable() override;
     void OnUpdate() override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     void GetMousePositionOnGrid();

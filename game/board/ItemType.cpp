@@ -6,6 +6,6 @@ namespace game {
 
 ENGINE_REGISTER_TYPE(ItemType);
 
-void ItemType::Describe(engine::Fields& fields) { fields("type", type); }
+ENGINE_DESCRIBE(ItemType, self, fields) { fields("type", self.type); }
 
 }  // namespace game

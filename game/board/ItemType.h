@@ -19,7 +19,7 @@ public:
 
     Type type = Type::Vehicle;
 
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 };
 
 }  // namespace game

@@ -15,8 +15,8 @@ MergeData* MergeData::ProductFor(const ItemType* partnerType) const {
     return entry == mergeDictionary.end() ? nullptr : entry->second.Get();
 }
 
-void MergeData::Describe(engine::Fields& fields) {
-    fields("level", level)("skinTemplate", skinTemplate)("ownType", ownType)("mergeDictionary", mergeDictionary);
+ENGINE_DESCRIBE(MergeData, self, fields) {
+    fields("level", self.level)("skinTemplate", self.skinTemplate)("ownType", self.ownType)("mergeDictionary", self.mergeDictionary);
 }
 
 }  // namespace game

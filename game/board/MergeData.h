@@ -23,7 +23,7 @@ public:
     // The product of merging with an item of kind `partnerType`; none when the table has no entry.
     MergeData* ProductFor(const ItemType* partnerType) const;
 
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 };
 
 }  // namespace game

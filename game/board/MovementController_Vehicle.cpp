@@ -93,9 +93,9 @@ void MovementController_Vehicle::OnEntityReleased() {
     vehicle->StartCrushMode();
 }
 
-void MovementController_Vehicle::Describe(engine::Fields& fields) {
-    EntityMovementController::Describe(fields);
-    fields("_gameAreaLayer", _gameAreaLayer)("_rayBlockLayer", _rayBlockLayer);
+ENGINE_DESCRIBE(MovementController_Vehicle, self, fields) {
+    self.EntityMovementController::Describe(fields);
+    fields("_gameAreaLayer", self._gameAreaLayer)("_rayBlockLayer", self._rayBlockLayer);
 }
 
 }  // namespace game

@@ -33,7 +33,7 @@ public:
 
     void OnEntityDragged() override;
     void OnEntityReleased() override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     // The lane entry cell the vehicle would drop onto now; none when the release stays on the

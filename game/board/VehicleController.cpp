@@ -60,9 +60,9 @@ bool VehicleController::CreateEntity() {
     return true;
 }
 
-void VehicleController::Describe(engine::Fields& fields) {
-    EntityController::Describe(fields);
-    fields("vehicleType", vehicleType)("_spawnPosition", _spawnPosition);
+ENGINE_DESCRIBE(VehicleController, self, fields) {
+    self.EntityController::Describe(fields);
+    fields("vehicleType", self.vehicleType)("_spawnPosition", self._spawnPosition);
 }
 
 }  // namespace game

@@ -30,7 +30,7 @@ public:
     void TryCreate() { CreateEntity(); }
 
     VehicleController();
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     GridBox* SpawnCell();

@@ -90,11 +90,11 @@ void ButtonPriceUpdater::Activate() {
     if (engine::Button* button = _button.Get()) button->interactable(true);
 }
 
-void ButtonPriceUpdater::Describe(engine::Fields& fields) {
-    fields("_price", _price)("_priceList", _priceList)("_priceText", _priceText)("_priceIconImage", _priceIconImage)(
-        "_buttonImage", _buttonImage)("_currencyContainer", _currencyContainer)("_buttonDisabledImage",
-                                                                                _buttonDisabledImage)(
-        "_buttonActiveImage", _buttonActiveImage)("_button", _button)("_startLevel", _startLevel);
+ENGINE_DESCRIBE(ButtonPriceUpdater, self, fields) {
+    fields("_price", self._price)("_priceList", self._priceList)("_priceText", self._priceText)("_priceIconImage", self._priceIconImage)(
+        "_buttonImage", self._buttonImage)("_currencyContainer", self._currencyContainer)("_buttonDisabledImage",
+                                                                                self._buttonDisabledImage)(
+        "_buttonActiveImage", self._buttonActiveImage)("_button", self._button)("_startLevel", self._startLevel);
 }
 
 }  // namespace game

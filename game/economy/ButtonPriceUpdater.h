@@ -46,7 +46,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 protected:
     // The purchase itself; answers whether it happened.

@@ -11,6 +11,6 @@ void ChangeSpawnEntity::LevelUpSpawnCar(EntityType vehicleLevel) {
     if (VehicleController* controller = _vehicleController.Get()) controller->VehicleType(vehicleLevel);
 }
 
-void ChangeSpawnEntity::Describe(engine::Fields& fields) { fields("_vehicleController", _vehicleController); }
+ENGINE_DESCRIBE(ChangeSpawnEntity, self, fields) { fields("_vehicleController", self._vehicleController); }
 
 }  // namespace game

@@ -16,7 +16,7 @@ public:
 
     void LevelUpSpawnCar(EntityType vehicleLevel);
 
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 };
 
 }  // namespace game

@@ -22,7 +22,7 @@ struct Collectable {
         : Id(other.Id), Category(other.Category), Amount(amount) {}
     Collectable& operator=(const Collectable& other) = default;
 
-    void Describe(engine::Fields& fields) { fields("Id", Id)("Category", Category)("Amount", Amount); }
+    ENGINE_INLINE_FIELDS(self, fields) { fields("Id", self.Id)("Category", self.Category)("Amount", self.Amount); }
 };
 
 }  // namespace game

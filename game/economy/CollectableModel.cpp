@@ -6,8 +6,8 @@ namespace game {
 
 ENGINE_REGISTER_TYPE(CollectableModel);
 
-void CollectableModel::Describe(engine::Fields& fields) {
-    fields("_id", _id)("_category", _category)("_image", _image);
+ENGINE_DESCRIBE(CollectableModel, self, fields) {
+    fields("_id", self._id)("_category", self._category)("_image", self._image);
 }
 
 }  // namespace game

@@ -21,7 +21,7 @@ public:
     const std::vector<std::string>& Category() const { return _category; }
     engine::Sprite* Image() const { return _image.Get(); }
 
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 };
 
 }  // namespace game

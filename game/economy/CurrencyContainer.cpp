@@ -60,13 +60,16 @@ bool CurrencyContainer::CanAfford(std::int32_t amount) {
 }
 
 engine::Routine CurrencyContainer::StartCountAnim(std::int32_t addedCoin, std::function<void()> Completed) {
-    const std::int32_t step = addedCoin / CountDivisor;  // truncated toward zero
     std::int64_t shown = totalCoin;
+    // The count steps by the change the balance took, which near its limits is less than asked.
+    const std::int64_t applied = static_cast<std::int64_t>(Saturated(shown + addedCoin)) - shown;
+    const std::int64_t step = applied / CountDivisor;  // truncated toward zero
     ChangeBalance(addedCoin);
     // Half of the change in five tenths, one per physics step, then the balance as it is by then.
+    // The text never passes the balance, even when the balance moves back meanwhile.
     for (int i = 0; i < CountSteps; ++i) {
         shown += step;
-        ShowAmount(shown);
+        ShowAmount(step >= 0 ? std::min<std::int64_t>(shown, totalCoin) : std::max<std::int64_t>(shown, totalCoin));
         co_await engine::NextPhysicsStep{};
     }
     ShowAmount(totalCoin);
@@ -117,9 +120,9 @@ void CurrencyContainer::ReportOnce(Missing what, const char* message) const {
     engine::Log::Error("The currency counter '" + name() + "' " + message, this);
 }
 
-void CurrencyContainer::Describe(engine::Fields& fields) {
-    fields("_text", _text)("_collectable", _collectable)("_currencyImage", _currencyImage)("_clearOnLevel",
-                                                                                             _clearOnLevel);
+ENGINE_DESCRIBE(CurrencyContainer, self, fields) {
+    fields("_text", self._text)("_collectable", self._collectable)("_currencyImage", self._currencyImage)("_clearOnLevel",
+                                                                                             self._clearOnLevel);
 }
 
 }  // namespace game

@@ -43,7 +43,7 @@ public:
     // Re-reads the stored balance (another counter of the same currency may have changed it).
     bool CanAfford(std::int32_t amount);
 
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     engine::Routine StartCountAnim(std::int32_t addedCoin, std::function<void()> Completed);

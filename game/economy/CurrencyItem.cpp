@@ -36,6 +36,6 @@ void CurrencyItem::StartAnimation(const glm::vec3& _worldPos, const glm::vec3& t
         });
 }
 
-void CurrencyItem::Describe(engine::Fields& fields) { fields("_jumpDistance", _jumpDistance); }
+ENGINE_DESCRIBE(CurrencyItem, self, fields) { fields("_jumpDistance", self._jumpDistance); }
 
 }  // namespace game

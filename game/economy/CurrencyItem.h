@@ -27,7 +27,7 @@ public:
     void StartAnimation(const glm::vec3& _worldPos, const glm::vec3& totalCoinPos,
                         std::function<void()> OnAnimationCompleted = {});
 
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     engine::Ref<engine::Camera> _cam;

@@ -36,10 +36,10 @@ void CurrencyManager::OnEnemyDeath(EnemyCombatBehaviour& _enemy, bool _killedByT
     });
 }
 
-void CurrencyManager::Describe(engine::Fields& fields) {
-    fields("_levelBehaviour", _levelBehaviour)("_coinContainer", _coinContainer)("_animationFinishPoint",
-                                                                                  _animationFinishPoint)(
-        "_currencyItem", _currencyItem)("_canvas", _canvas);
+ENGINE_DESCRIBE(CurrencyManager, self, fields) {
+    fields("_levelBehaviour", self._levelBehaviour)("_coinContainer", self._coinContainer)("_animationFinishPoint",
+                                                                                  self._animationFinishPoint)(
+        "_currencyItem", self._currencyItem)("_canvas", self._canvas);
 }
 
 }  // namespace game

@@ -25,7 +25,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     void OnEnemyDeath(EnemyCombatBehaviour& _enemy, bool _killedByTower);

@@ -18,9 +18,9 @@ bool EntityCreateButton::OnMoneyAfford() {
     return controller && controller->CreateEntity();
 }
 
-void EntityCreateButton::Describe(engine::Fields& fields) {
-    ButtonPriceUpdater::Describe(fields);
-    fields("_entityController", _entityController);
+ENGINE_DESCRIBE(EntityCreateButton, self, fields) {
+    self.ButtonPriceUpdater::Describe(fields);
+    fields("_entityController", self._entityController);
 }
 
 }  // namespace game

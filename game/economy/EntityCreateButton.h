@@ -17,7 +17,7 @@ public:
 
     void ChangeEntityLevel(std::int32_t level) { _startLevel = level; }
 
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 protected:
     bool OnMoneyAfford() override;

@@ -55,11 +55,11 @@ void LevelUpSpawnCar_Button::ShowValues() {
     if (next) next->text(std::to_string(_startLevel + 2));
 }
 
-void LevelUpSpawnCar_Button::Describe(engine::Fields& fields) {
-    ButtonPriceUpdater::Describe(fields);
-    fields("_vehicleCreateButton", _vehicleCreateButton)("_changeSpawnEntity", _changeSpawnEntity)(
-        "_newCarImage", _newCarImage)("_carsSprites", _carsSprites)("_currentValue", _currentValue)("_nextValue",
-                                                                                                    _nextValue);
+ENGINE_DESCRIBE(LevelUpSpawnCar_Button, self, fields) {
+    self.ButtonPriceUpdater::Describe(fields);
+    fields("_vehicleCreateButton", self._vehicleCreateButton)("_changeSpawnEntity", self._changeSpawnEntity)(
+        "_newCarImage", self._newCarImage)("_carsSprites", self._carsSprites)("_currentValue", self._currentValue)("_nextValue",
+                                                                                                    self._nextValue);
 }
 
 }  // namespace game

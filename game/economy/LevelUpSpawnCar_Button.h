@@ -35,7 +35,7 @@ public:
     bool CanUpdateButton() override;
 
     void OnCreate() override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 protected:
     bool OnMoneyAfford() override;

@@ -11,7 +11,7 @@ namespace game {
 struct Price {
     std::vector<Collectable> cost;
 
-    void Describe(engine::Fields& fields) { fields("cost", cost); }
+    ENGINE_INLINE_FIELDS(self, fields) { fields("cost", self.cost); }
 };
 
 }  // namespace game

@@ -20,6 +20,6 @@ std::int32_t PriceListModel::GetPrice(std::int32_t entityLevel) const {
 
 std::int32_t PriceListModel::GetMaxLevel() const { return static_cast<std::int32_t>(_priceList.cost.size()) - 1; }
 
-void PriceListModel::Describe(engine::Fields& fields) { fields("_priceList", _priceList); }
+ENGINE_DESCRIBE(PriceListModel, self, fields) { fields("_priceList", self._priceList); }
 
 }  // namespace game

@@ -19,7 +19,7 @@ public:
     // The last step that has a price: the number of entries minus one.
     std::int32_t GetMaxLevel() const;
 
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 };
 
 }  // namespace game

@@ -72,11 +72,11 @@ void GameManager::Finish(bool success) {
     _prizeEnabled = false;
 }
 
-void GameManager::Describe(engine::Fields& fields) {
-    fields("_autoPrice", _autoPrice)("_carPriceList", _carPriceList)("_levelStartCoin", _levelStartCoin)(
-        "_coinContainer", _coinContainer)("_goldContainer", _goldContainer)("_prizeCoolDown", _prizeCoolDown)(
-        "_prize", _prize)("_uIManager", _uIManager)("_levelBehaviour", _levelBehaviour)("OnLevelFinished",
-                                                                                        OnLevelFinished);
+ENGINE_DESCRIBE(GameManager, self, fields) {
+    fields("_autoPrice", self._autoPrice)("_carPriceList", self._carPriceList)("_levelStartCoin", self._levelStartCoin)(
+        "_coinContainer", self._coinContainer)("_goldContainer", self._goldContainer)("_prizeCoolDown", self._prizeCoolDown)(
+        "_prize", self._prize)("_uIManager", self._uIManager)("_levelBehaviour", self._levelBehaviour)("OnLevelFinished",
+                                                                                        self.OnLevelFinished);
 }
 
 }  // namespace game

@@ -44,7 +44,7 @@ public:
     void OnCreate() override;
     void OnDestroy() override;
     void OnPhysicsStep() override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     void OnLevelStarted(LevelBehaviour& level);

@@ -11,6 +11,8 @@ int LevelAdjustor::PreviousPlayedLevel() const { return engine::StoredSettings::
 void LevelAdjustor::PreviousPlayedLevel(int value) { engine::StoredSettings::SetInt(PreviousLevelKey, value); }
 
 void LevelAdjustor::LevelUp() {
+    // Both keys in one commit: a crash between them would restart the level with another template.
+    const engine::SettingsStore::WriteGroup group = engine::StoredSettings::GroupWrites();
     PreviousPlayedLevel(_playingLevelIndex);
     Level(Level() + 1);
 }

@@ -31,6 +31,6 @@ void LevelBehaviour::OnComplete(bool succeed) {
     if (LevelGameController* controller = LevelGameController::Instance()) controller->LevelController().LevelUp();
 }
 
-void LevelBehaviour::Describe(engine::Fields& fields) { fields("levelState", levelState); }
+ENGINE_DESCRIBE(LevelBehaviour, self, fields) { fields("levelState", self.levelState); }
 
 }  // namespace game

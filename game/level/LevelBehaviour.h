@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "engine/core/Fields.h"
 #include "game/level/LevelState.h"
 
 namespace game {
@@ -26,7 +27,7 @@ public:
     virtual void StartGame();
     virtual void FinishGame(bool succeed);
 
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 protected:
     // Completes the level once: GameOver first, then (after a win) the level number goes up.

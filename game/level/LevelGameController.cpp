@@ -35,6 +35,6 @@ void LevelGameController::OnDestroy() {
     listening_ = false;
 }
 
-void LevelGameController::Describe(engine::Fields& fields) { fields("_levelController", _levelController); }
+ENGINE_DESCRIBE(LevelGameController, self, fields) { fields("_levelController", self._levelController); }
 
 }  // namespace game

@@ -3,6 +3,8 @@
 #include "game/level/LevelController_LevelBehaviour.h"
 #include "game/runtime/SingletonBehaviour.h"
 
+#include "engine/core/Fields.h"
+
 namespace game {
 
 // Lives in the game's scene outside every level: builds the first level before its first frame and,
@@ -19,7 +21,7 @@ public:
 
     void OnStart() override;
     void OnDestroy() override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 protected:
     virtual void OnLevelDisposed() {}

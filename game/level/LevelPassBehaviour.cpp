@@ -56,6 +56,6 @@ void LevelPassBehaviour::PassToNextLevel(bool success) {
     if (LevelBehaviour* level = _levelBehaviour.Get()) level->FinishGame(success);
 }
 
-void LevelPassBehaviour::Describe(engine::Fields& fields) { fields("_levelBehaviour", _levelBehaviour); }
+ENGINE_DESCRIBE(LevelPassBehaviour, self, fields) { fields("_levelBehaviour", self._levelBehaviour); }
 
 }  // namespace game

@@ -28,7 +28,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     static int CurrentLevel();

@@ -92,13 +92,13 @@ void LevelUIManager::LevelRetryButton(engine::Button* _btn) {
     if (LevelPassBehaviour* pass = _levelPassBehaviour.Get()) pass->PassToNextLevel(false);
 }
 
-void LevelUIManager::Describe(engine::Fields& fields) {
-    fields("StartScreen", StartScreen)("GameScreen", GameScreen)("WinScreen", WinScreen)("FailScreen", FailScreen)(
-        "UpgradeScreen", UpgradeScreen)("StatsScreen", StatsScreen)("_levelText", _levelText)(
-        "_coinContainer", _coinContainer)("_gemContainer", _gemContainer)("_gemEndScreenPos", _gemEndScreenPos)(
-        "_levelBehaviour", _levelBehaviour)("_levelPassBehaviour", _levelPassBehaviour)("_statsManager",
-                                                                                        _statsManager)(
-        "_nextButton", _nextButton)("_retryButton", _retryButton)("_minUpgradeLevel", _minUpgradeLevel);
+ENGINE_DESCRIBE(LevelUIManager, self, fields) {
+    fields("StartScreen", self.StartScreen)("GameScreen", self.GameScreen)("WinScreen", self.WinScreen)("FailScreen", self.FailScreen)(
+        "UpgradeScreen", self.UpgradeScreen)("StatsScreen", self.StatsScreen)("_levelText", self._levelText)(
+        "_coinContainer", self._coinContainer)("_gemContainer", self._gemContainer)("_gemEndScreenPos", self._gemEndScreenPos)(
+        "_levelBehaviour", self._levelBehaviour)("_levelPassBehaviour", self._levelPassBehaviour)("_statsManager",
+                                                                                        self._statsManager)(
+        "_nextButton", self._nextButton)("_retryButton", self._retryButton)("_minUpgradeLevel", self._minUpgradeLevel);
 }
 
 }  // namespace game

@@ -47,7 +47,7 @@ public:
     void LevelRetryButton(engine::Button* _btn);
 
     void OnEnable() override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     // The steps a win and a loss share; `endScreen` and `endButton` are theirs.

@@ -48,9 +48,9 @@ public:
     int GetLevelCount() const { return static_cast<int>(_levelsOrdered.size()); }
     T* CurrentLevel() const { return CurrentLevel_.Get(); }
 
-    void Describe(engine::Fields& fields) {
-        fields("_levelsOrdered", _levelsOrdered);
-        fields("_secondaryLevels", _secondaryLevels);
+    ENGINE_INLINE_FIELDS(self, fields) {
+        fields("_levelsOrdered", self._levelsOrdered);
+        fields("_secondaryLevels", self._secondaryLevels);
     }
 
     std::vector<engine::Ref<T>> _levelsOrdered;

@@ -6,6 +6,6 @@ namespace game {
 
 ENGINE_REGISTER_TYPE(TowerHealtBar);
 
-void TowerHealtBar::Describe(engine::Fields& fields) { fields("_fill", _fill)("_maxHealt", _maxHealt); }
+ENGINE_DESCRIBE(TowerHealtBar, self, fields) { fields("_fill", self._fill)("_maxHealt", self._maxHealt); }
 
 }  // namespace game

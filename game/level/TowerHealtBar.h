@@ -16,7 +16,7 @@ public:
     engine::Ref<engine::Image> _fill;
     std::int32_t _maxHealt = 100;
 
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 };
 
 }  // namespace game

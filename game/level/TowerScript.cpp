@@ -14,6 +14,6 @@ void TowerScript::GetDamage(std::int32_t) {
     if (GameManager* manager = GameManager::Instance()) manager->Lose();
 }
 
-void TowerScript::Describe(engine::Fields& fields) { fields("_levelBehaviour", _levelBehaviour); }
+ENGINE_DESCRIBE(TowerScript, self, fields) { fields("_levelBehaviour", self._levelBehaviour); }
 
 }  // namespace game

@@ -19,7 +19,7 @@ public:
     // Loses the level if it is being played; the amount is not used.
     void GetDamage(std::int32_t damage);
 
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 };
 
 }  // namespace game

@@ -13,6 +13,6 @@ void VersionText::OnCreate() {
     if (engine::Text* text = _text.Get()) text->text("Version : " + engine::Application::version());
 }
 
-void VersionText::Describe(engine::Fields& fields) { fields("_text", _text); }
+ENGINE_DESCRIBE(VersionText, self, fields) { fields("_text", self._text); }
 
 }  // namespace game

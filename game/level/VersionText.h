@@ -13,7 +13,7 @@ public:
     engine::Ref<engine::Text> _text;
 
     void OnCreate() override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 };
 
 }  // namespace game

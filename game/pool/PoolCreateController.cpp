@@ -84,6 +84,6 @@ void PoolCreateController::BuildPool(PoolManager& manager, const PoolData& data)
     builder(manager, data);
 }
 
-void PoolCreateController::Describe(engine::Fields& fields) { fields("_pools", _pools); }
+ENGINE_DESCRIBE(PoolCreateController, self, fields) { fields("_pools", self._pools); }
 
 }  // namespace game::Pool

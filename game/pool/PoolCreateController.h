@@ -37,7 +37,7 @@ public:
     static ComponentPoolBuilder PoolClassBuilder(std::string_view className);
 
     void OnCreate() override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     void BuildPool(PoolManager& manager, const PoolData& data) const;

@@ -21,9 +21,9 @@ struct PoolData {
     engine::Ref<engine::SceneObject> parent;
     std::int32_t initialObjectCount = 0;
 
-    void Describe(engine::Fields& fields) {
-        fields("itemType", itemType)("poolType", poolType)("Ttype", Ttype)("templateObject", templateObject)(
-            "parent", parent)("initialObjectCount", initialObjectCount);
+    ENGINE_INLINE_FIELDS(self, fields) {
+        fields("itemType", self.itemType)("poolType", self.poolType)("Ttype", self.Ttype)("templateObject", self.templateObject)(
+            "parent", self.parent)("initialObjectCount", self.initialObjectCount);
     }
 };
 

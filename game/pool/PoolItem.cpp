@@ -22,6 +22,6 @@ void PoolItem::Disabled() {
     if (ItemDisabled.HasListeners()) ItemDisabled.Raise();
 }
 
-void PoolItem::Describe(engine::Fields& fields) { fields("itemType", itemType); }
+ENGINE_DESCRIBE(PoolItem, self, fields) { fields("itemType", self.itemType); }
 
 }  // namespace game::Pool

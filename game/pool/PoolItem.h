@@ -19,7 +19,7 @@ public:
     virtual void Enabled();
     virtual void Disabled();
 
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 };
 
 }  // namespace game::Pool

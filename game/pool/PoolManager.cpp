@@ -45,6 +45,6 @@ void PoolManager::ReportNoPoolToReturnTo(std::string_view itemType, const std::s
     engine::Log::Error("'" + objectName + "' cannot be given back: item type '" + std::string(itemType) + reason, this);
 }
 
-void PoolManager::Describe(engine::Fields& fields) { fields("_poolParent", _poolParent); }
+ENGINE_DESCRIBE(PoolManager, self, fields) { fields("_poolParent", self._poolParent); }
 
 }  // namespace game::Pool

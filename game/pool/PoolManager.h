@@ -109,7 +109,7 @@ public:
     const SceneObjectPoolMap<SceneObjectPool>& SceneObjectPools() const { return sceneObjectPools_; }
     const SceneObjectPoolMap<ComponentPool<>>& EntityItemPools() const { return entityItemPools_; }
 
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
     static constexpr std::string_view MissingPoolText = "Pool doesn't exists!";
 

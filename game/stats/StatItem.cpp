@@ -33,6 +33,6 @@ engine::Routine StatItem::ChangeValue(std::function<void()> OnComplated) {
     if (OnComplated) OnComplated();
 }
 
-void StatItem::Describe(engine::Fields& fields) { fields("_itemName", _itemName)("_valueText", _valueText); }
+ENGINE_DESCRIBE(StatItem, self, fields) { fields("_itemName", self._itemName)("_valueText", self._valueText); }
 
 }  // namespace game

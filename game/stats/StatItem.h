@@ -26,7 +26,7 @@ public:
     // physics step after showing the last (at once when the counter is 0, leaving the "0").
     engine::Routine ChangeValue(std::function<void()> OnComplated = {});
 
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 };
 
 }  // namespace game

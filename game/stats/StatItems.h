@@ -67,8 +67,8 @@ struct FieldTraits<game::StatItems> {
         type.emplace = [](void* v, const void* key) -> void* {
             return &(*static_cast<Map*>(v))[*static_cast<const game::StatType*>(key)];
         };
-        type.forEach = [](void* v, const std::function<void(const void*, void*)>& visit) {
-            for (auto& [key, value] : static_cast<Map*>(v)->Entries()) visit(&key, &value);
+        type.forEach = [](const void* v, const std::function<void(const void*, const void*)>& visit) {
+            for (const auto& [key, value] : static_cast<const Map*>(v)->Entries()) visit(&key, &value);
         };
         type.copy = [](void* destination, const void* source) {
             static_cast<Map*>(destination)->Entries() = static_cast<const Map*>(source)->Entries();

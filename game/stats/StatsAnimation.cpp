@@ -37,6 +37,6 @@ engine::Routine StatsAnimation::Animations(std::function<void()> Completed) {
     if (Completed) Completed();
 }
 
-void StatsAnimation::Describe(engine::Fields& fields) { fields("_statsManager", _statsManager); }
+ENGINE_DESCRIBE(StatsAnimation, self, fields) { fields("_statsManager", self._statsManager); }
 
 }  // namespace game

@@ -22,7 +22,7 @@ public:
     // The same, for the statistics manager; false when the screen is inactive and nothing runs.
     bool RunAnimations(std::function<void()> Completed);
 
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     engine::Routine Animations(std::function<void()> Completed);

@@ -62,8 +62,9 @@ void StatsManager::AddCoins(std::function<void()> Completed) {
     container->AddCoin(static_cast<std::int32_t>(std::min<std::int64_t>(sum, INT32_MAX)), std::move(Completed));
 }
 
-void StatsManager::Describe(engine::Fields& fields) {
-    fields("statItems", statItems)("_currencyContainer", _currencyContainer)("_statsAnimation", _statsAnimation);
+ENGINE_DESCRIBE(StatsManager, self, fields) {
+    fields("statItems", self.statItems)("_currencyContainer", self._currencyContainer)("_statsAnimation",
+                                                                                         self._statsAnimation);
 }
 
 }  // namespace game

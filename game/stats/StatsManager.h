@@ -30,7 +30,7 @@ public:
 
     // Labels every row, in the map's order.
     void OnCreate() override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     void AddCoins(std::function<void()> Completed);

@@ -103,10 +103,10 @@ void Entity_Vehicle::DestroyEntity() {
     pools->ReturnComponentObjectToPool<Entity>(PoolItemType(), *this);
 }
 
-void Entity_Vehicle::Describe(engine::Fields& fields) {
-    Entity::Describe(fields);
-    fields("_gfx", _gfx)("_lineMovement", _lineMovement)("_collider", _collider)("_levelText", _levelText)(
-        "_defaultScale", _defaultScale);
+ENGINE_DESCRIBE(Entity_Vehicle, self, fields) {
+    self.Entity::Describe(fields);
+    fields("_gfx", self._gfx)("_lineMovement", self._lineMovement)("_collider", self._collider)("_levelText", self._levelText)(
+        "_defaultScale", self._defaultScale);
 }
 
 }  // namespace game

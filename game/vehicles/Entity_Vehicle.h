@@ -54,7 +54,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     void OnLevelDisposed();

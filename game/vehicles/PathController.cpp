@@ -23,8 +23,8 @@ engine::Path* PathController::GetPath(const engine::Transform* _spawnPoint) cons
     return Find(_spawnPointPaths, _spawnPoint);
 }
 
-void PathController::Describe(engine::Fields& fields) {
-    fields("_linePaths", _linePaths)("_spawnPointPaths", _spawnPointPaths);
+ENGINE_DESCRIBE(PathController, self, fields) {
+    fields("_linePaths", self._linePaths)("_spawnPointPaths", self._spawnPointPaths);
 }
 
 }  // namespace game

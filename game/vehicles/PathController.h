@@ -28,7 +28,7 @@ public:
     // The path of enemies from `_spawnPoint`; none for a spawn point the map lacks.
     engine::Path* GetPath(const engine::Transform* _spawnPoint) const;
 
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 };
 
 }  // namespace game

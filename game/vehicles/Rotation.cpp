@@ -17,8 +17,8 @@ void Rotation::OnPhysicsStep() {
     }
 }
 
-void Rotation::Describe(engine::Fields& fields) {
-    fields("_wheels", _wheels)("_speed", _speed)("_turnRight", _turnRight);
+ENGINE_DESCRIBE(Rotation, self, fields) {
+    fields("_wheels", self._wheels)("_speed", self._speed)("_turnRight", self._turnRight);
 }
 
 }  // namespace game

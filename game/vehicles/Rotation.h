@@ -19,7 +19,7 @@ public:
     bool _turnRight = true;
 
     void OnPhysicsStep() override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 };
 
 }  // namespace game

@@ -46,8 +46,8 @@ void SemgentLayerChange::ChangeSegmentLayers() {
     }
 }
 
-void SemgentLayerChange::Describe(engine::Fields& fields) {
-    fields("_segmentExtrusion", _segmentExtrusion)("_layer", _layer);
+ENGINE_DESCRIBE(SemgentLayerChange, self, fields) {
+    fields("_segmentExtrusion", self._segmentExtrusion)("_layer", self._layer);
 }
 
 }  // namespace game

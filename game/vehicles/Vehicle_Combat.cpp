@@ -41,9 +41,9 @@ void Vehicle_Combat::RemoveVehicle() {
     }
 }
 
-void Vehicle_Combat::Describe(engine::Fields& fields) {
-    fields("_maxHealt", _maxHealt)("_entity", _entity)("_destroyEffect", _destroyEffect)("_destroyWallTag",
-                                                                                         _destroyWallTag);
+ENGINE_DESCRIBE(Vehicle_Combat, self, fields) {
+    fields("_maxHealt", self._maxHealt)("_entity", self._entity)("_destroyEffect", self._destroyEffect)("_destroyWallTag",
+                                                                                         self._destroyWallTag);
 }
 
 }  // namespace game

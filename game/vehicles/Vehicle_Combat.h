@@ -33,7 +33,7 @@ public:
 
     void OnEnable() override;
     void OnTriggerEnter(engine::Collider& other) override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     void RemoveVehicle();

@@ -56,9 +56,9 @@ void Vehicle_MovementOnLine::OnDisable() {
     _tween = {};
 }
 
-void Vehicle_MovementOnLine::Describe(engine::Fields& fields) {
-    fields("_vehicle", _vehicle)("_vehicleWheelRotate", _vehicleWheelRotate)("_speed", _speed)(
-        "_vehicleGfx", _vehicleGfx)("_lineScale", _lineScale)("_cart", _cart)("_pathOffSet", _pathOffSet);
+ENGINE_DESCRIBE(Vehicle_MovementOnLine, self, fields) {
+    fields("_vehicle", self._vehicle)("_vehicleWheelRotate", self._vehicleWheelRotate)("_speed", self._speed)(
+        "_vehicleGfx", self._vehicleGfx)("_lineScale", self._lineScale)("_cart", self._cart)("_pathOffSet", self._pathOffSet);
 }
 
 }  // namespace game

@@ -34,7 +34,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     static constexpr float LineScaleSeconds = 0.5f;

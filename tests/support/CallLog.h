@@ -31,7 +31,7 @@ public:
     void OnPhysicsStep() override { Add("physics"); }
     void OnDestroy() override { Add("destroy"); }
 
-    void Describe(engine::Fields& fields) override { fields("label", label); }
+    ENGINE_INLINE_FIELDS(self, fields) { fields("label", self.label); }
 
 private:
     void Add(const char* what) {

@@ -45,6 +45,6 @@ bool PoolController::TryGetSceneObjectPool(std::string_view id, SceneObjectPool*
     return false;
 }
 
-void PoolController::Describe(engine::Fields& fields) { fields("_poolParent", _poolParent); }
+ENGINE_DESCRIBE(PoolController, self, fields) { fields("_poolParent", self._poolParent); }
 
 }  // namespace game::Remote::Plugins::PoolSystem

@@ -50,7 +50,7 @@ public:
         return sceneObjectPools_;
     }
 
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
     static constexpr std::string_view MissingPoolText = "Pool doesn't exists!";
 

@@ -4,12 +4,12 @@
 
 namespace asset_test {
 
-void AssetProbe::Describe(engine::Fields& fields) {
-    fields("flag", flag)("count", count)("small", small)("speed", speed)("label", label)("size", size)("offset", offset)(
-        "weights", weights)("turn", turn)("tint", tint)("mask", mask)("unit", unit)("object", object)("target", target)(
-        "place", place)("table", table)("prefab", prefab)("prefabTarget", prefabTarget)("numbers", numbers)(
-        "targets", targets)("prices", prices)("byName", byName)("byUnit", byUnit)("byTable", byTable)(
-        "byObject", byObject)("byNumber", byNumber)("price", price)("onHit", onHit);
+ENGINE_DESCRIBE(AssetProbe, self, fields) {
+    fields("flag", self.flag)("count", self.count)("small", self.small)("speed", self.speed)("label", self.label)("size", self.size)("offset", self.offset)(
+        "weights", self.weights)("turn", self.turn)("tint", self.tint)("mask", self.mask)("unit", self.unit)("object", self.object)("target", self.target)(
+        "place", self.place)("table", self.table)("prefab", self.prefab)("prefabTarget", self.prefabTarget)("numbers", self.numbers)(
+        "targets", self.targets)("prices", self.prices)("byName", self.byName)("byUnit", self.byUnit)("byTable", self.byTable)(
+        "byObject", self.byObject)("byNumber", self.byNumber)("price", self.price)("onHit", self.onHit);
 }
 
 ENGINE_REGISTER_TYPE(AssetTable);

@@ -13,6 +13,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/DataAsset.h"
 #include "engine/core/EnumInfo.h"
+#include "engine/core/Fields.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/SceneObject.h"
 
@@ -24,7 +25,7 @@ ENGINE_ENUM(AssetUnit, Null = 0, Zombie_1, Zombie_2, Zombie_3 = 7)
 struct AssetPrice {
     int amount = 0;
     std::string currency;
-    void Describe(engine::Fields& fields) { fields("amount", amount)("currency", currency); }
+    ENGINE_INLINE_FIELDS(self, fields) { fields("amount", self.amount)("currency", self.currency); }
 };
 
 // A data asset: shared, referenced by path.
@@ -33,7 +34,7 @@ public:
     int level = 0;
     std::vector<AssetPrice> prices;
     engine::Ref<AssetTable> next;
-    void Describe(engine::Fields& fields) override { fields("level", level)("prices", prices)("next", next); }
+    ENGINE_INLINE_FIELDS(self, fields) { fields("level", self.level)("prices", self.prices)("next", self.next); }
 };
 
 // A component with data-callable methods, for references and bound listeners.
@@ -47,28 +48,28 @@ public:
     void Add(int amount) { lastAmount = amount; }
     void Say(std::string word) { lastWord = std::move(word); }
     void Take(engine::SceneObject* object) { lastObject = object; }
-    void Describe(engine::Fields& fields) override { fields("hits", hits); }
+    ENGINE_INLINE_FIELDS(self, fields) { fields("hits", self.hits); }
 };
 
 // A component that is not a behaviour: it has no enabled flag.
 class AssetPlain : public engine::Component {
 public:
     int value = 0;
-    void Describe(engine::Fields& fields) override { fields("value", value); }
+    ENGINE_INLINE_FIELDS(self, fields) { fields("value", self.value); }
 };
 
 // Merge data and the vehicle prefab it describes name each other, as the game's vehicles do.
 class AssetMergeData : public engine::DataAsset {
 public:
     engine::Ref<engine::SceneObject> skinTemplate;
-    void Describe(engine::Fields& fields) override { fields("skinTemplate", skinTemplate); }
+    ENGINE_INLINE_FIELDS(self, fields) { fields("skinTemplate", self.skinTemplate); }
 };
 
 class AssetVehicle : public engine::Component {
 public:
     engine::Ref<AssetMergeData> mergeData;
     engine::Ref<engine::SceneObject> variant;
-    void Describe(engine::Fields& fields) override { fields("mergeData", mergeData)("variant", variant); }
+    ENGINE_INLINE_FIELDS(self, fields) { fields("mergeData", self.mergeData)("variant", self.variant); }
 };
 
 // Every field kind.
@@ -103,7 +104,7 @@ public:
     AssetPrice price;
     engine::BindableEvent<> onHit;
 
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 };
 
 }  // namespace asset_test

@@ -153,6 +153,9 @@ protected:
         fs::create_symlink("../secret.json", assets / "escape.json");
         fs::create_symlink("prefabs/inside.json", assets / "alias.json");
         fs::create_directory_symlink("..", assets / "up");
+        fs::create_symlink("loop.json", assets / "loop.json");
+        fs::create_symlink("round_b.json", assets / "prefabs/round_a.json");
+        fs::create_symlink("round_a.json", assets / "prefabs/round_b.json");
         database_ = std::make_unique<engine::AssetDatabase>(world_, assets);
     }
     void TearDown() override {
@@ -180,6 +183,20 @@ TEST_F(LinkedFolder, ALinkOutOfTheAssetsFolderIsRefusedAndOneInsideIsFollowed) {
     engine::SceneObject* alias = database_->LoadPrefab("alias.json", inside);
     ASSERT_NE(alias, nullptr) << Lines(inside);
     EXPECT_EQ(alias->name(), "Inside");
+}
+
+TEST_F(LinkedFolder, ALoopOrALinkOutOfTheFolderIsReportedUnderTheLinksOwnPath) {
+    EXPECT_EQ(database_->source().ListJsonFiles(),
+              (std::vector<std::string>{"alias.json", "escape.json", "loop.json", "prefabs/inside.json",
+                                        "prefabs/round_a.json", "prefabs/round_b.json", "prefabs/uses_link.json"}));
+    engine::LoadReport report;
+    for (const std::string& path : database_->source().ListJsonFiles()) database_->LoadAsset(path, report);
+    EXPECT_EQ(Lines(report),
+              "escape.json: 'escape.json' is outside the assets folder (through a link)\n"
+              "loop.json: 'loop.json' cannot be opened: its links lead round in a loop\n"
+              "prefabs/round_a.json: 'prefabs/round_a.json' cannot be opened: its links lead round in a loop\n"
+              "prefabs/round_b.json: 'prefabs/round_b.json' cannot be opened: its links lead round in a loop\n"
+              "prefabs/uses_link.json:1: User: prefab: 'escape.json' is outside the assets folder (through a link)\n");
 }
 
 TEST(JsonDocuments, CommentsAreAllowedAndDuplicateKeysOrDeepNestingAreReported) {

@@ -4,6 +4,7 @@
 #include "AssetTestTypes.h"
 #include "engine/assets/MemoryAssetSource.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/TypeOf.h"
 
@@ -21,7 +22,7 @@ public:
         const bool live = target && !target->sceneObject().IsTemplate() && target->sceneObject().activeInHierarchy();
         log->push_back(name() + (found ? " finds a target" : " finds nothing") + (live ? ", refers to a live one" : ""));
     }
-    void Describe(engine::Fields& fields) override { fields("target", target); }
+    ENGINE_INLINE_FIELDS(self, fields) { fields("target", self.target); }
 };
 ENGINE_REGISTER_TYPE(AssetWitness);
 

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/TypeOf.h"
 #include "engine/time/World.h"
@@ -15,7 +16,7 @@ struct Wave {
     int count = 0;
     engine::Ref<engine::SceneObject> spawnPoint;
     int spawnedSoFar = 0;  // runtime state, not described
-    void Describe(engine::Fields& fields) { fields("count", count)("spawnPoint", spawnPoint); }
+    ENGINE_INLINE_FIELDS(self, fields) { fields("count", self.count)("spawnPoint", self.spawnPoint); }
 };
 
 class Tables final : public engine::Behaviour {
@@ -25,8 +26,8 @@ public:
     std::vector<Wave> waves;
     Mood mood = Mood::Calm;
 
-    void Describe(engine::Fields& fields) override {
-        fields("byObject", byObject)("byMood", byMood)("waves", waves)("mood", mood);
+    ENGINE_INLINE_FIELDS(self, fields) {
+        fields("byObject", self.byObject)("byMood", self.byMood)("waves", self.waves)("mood", self.mood);
     }
 };
 
@@ -84,6 +85,54 @@ TEST(Fields, DescriptionsExposeKindsForLoaders) {
     EXPECT_EQ(fields.entries[2].field.type->element()->kind, engine::FieldKind::Record);
     EXPECT_EQ(fields.entries[3].field.type->kind, engine::FieldKind::Enum);
     EXPECT_EQ(fields.entries[3].field.type->enumInfo()->ValueOf("Angry"), 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Fields, AReadVisitOfAConstObjectSeesWhatTheWriteVisitSetDownToNestedReferences) {
+    engine::World world;
+    auto& lane = world.scene().CreateObject("Lane");
+    auto& gone = world.scene().CreateObject("Gone");
+    auto& tables = world.scene().CreateObject("Root").AddComponent<Tables>();
+    tables.waves.resize(1);
+
+    engine::FieldList write;
+    tables.Describe(write);
+    const engine::FieldHandle mood = write.entries[3].field;
+    mood.type->setInt(mood.value, static_cast<std::int64_t>(Mood::Angry));
+    const engine::FieldHandle waves = write.entries[2].field;
+    engine::FieldList wave;
+    waves.type->element()->describe(waves.type->at(waves.value, 0), wave);
+    wave.entries[0].field.type->setInt(wave.entries[0].field.value, 4);
+    wave.entries[1].field.type->setTarget(wave.entries[1].field.value, &lane);
+    tables.byObject[engine::Ref<engine::SceneObject>(gone)] = 7;
+    world.scene().Destroy(gone);
+    world.Step();
+
+    const Tables& view = tables;
+    engine::ConstFieldList read;
+    view.Describe(read);
+    ASSERT_EQ(read.entries.size(), write.entries.size());
+    for (std::size_t i = 0; i < read.entries.size(); ++i) {
+        EXPECT_EQ(read.entries[i].name, write.entries[i].name);
+        EXPECT_EQ(read.entries[i].field.value, write.entries[i].field.value);
+    }
+    EXPECT_EQ(read.entries[3].field.type->getInt(read.entries[3].field.value), static_cast<std::int64_t>(Mood::Angry));
+    EXPECT_EQ(view.waves[0].count, 4);
+    EXPECT_EQ(view.waves[0].spawnPoint.Get(), &lane);
+
+    std::vector<const engine::Object*> live;
+    int dangling = 0;
+    for (const auto& entry : read.entries) {
+        engine::ForEachReference(entry.field, [&](const engine::RefBase& ref) {
+            if (ref.GetObject()) live.push_back(ref.GetObject());
+            if (ref.IsAssigned() && !ref.GetObject()) ++dangling;
+        });
+    }
+    EXPECT_EQ(live, std::vector<const engine::Object*>{&lane});
+    EXPECT_EQ(dangling, 1);  // the key of the removed object
 }
 
 }  // namespace

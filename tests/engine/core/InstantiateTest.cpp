@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/TypeOf.h"
 #include "engine/time/World.h"
@@ -26,9 +27,9 @@ public:
     void OnEnable() override {
         if (log) log->Add(name(), "enable");
     }
-    void Describe(engine::Fields& fields) override {
-        fields("insideObject", insideObject)("insideTransform", insideTransform)("outside", outside)("list", list)(
-            "number", number);
+    ENGINE_INLINE_FIELDS(self, fields) {
+        fields("insideObject", self.insideObject)("insideTransform", self.insideTransform)("outside", self.outside)("list", self.list)(
+            "number", self.number);
     }
 };
 

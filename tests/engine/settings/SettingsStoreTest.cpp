@@ -431,15 +431,15 @@ TEST_F(Environment, DefaultFolderFollowsTheXdgDataHomeRules) {
         const char* folder;
     };
     const Case cases[] = {
-        {"/data/xdg", "/home/ann", "/data/xdg/crushlane"},
-        {nullptr, "/home/ann", "/home/ann/.local/share/crushlane"},
-        {"", "/home/ann", "/home/ann/.local/share/crushlane"},
-        {"relative/dir", "/home/ann", "/home/ann/.local/share/crushlane"},  // relative paths are ignored
+        {"/data/xdg", "/home/ann", "/data/xdg/lanegame"},
+        {nullptr, "/home/ann", "/home/ann/.local/share/lanegame"},
+        {"", "/home/ann", "/home/ann/.local/share/lanegame"},
+        {"relative/dir", "/home/ann", "/home/ann/.local/share/lanegame"},  // relative paths are ignored
     };
     for (const Case& c : cases) {
         Set("XDG_DATA_HOME", c.xdg);
         Set("HOME", c.home);
-        EXPECT_EQ(SettingsStore::DefaultFolder(), fs::path(c.folder)) << (c.xdg != nullptr ? c.xdg : "(unset)");
+        EXPECT_EQ(SettingsStore::DefaultFolder("lanegame"), fs::path(c.folder)) << (c.xdg != nullptr ? c.xdg : "(unset)");
     }
 }
 

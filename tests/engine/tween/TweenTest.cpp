@@ -240,6 +240,37 @@ TEST_F(TweenTest, ARemovedTargetEndsItsTweenQuietly) {
     EXPECT_EQ(engine::TweenRunner::Of(world).ActiveCount(), 0u);
 }
 
+// Code that runs after the removal and before the next tween pass (a routine at the start of the
+// next frame, the game between frames) sees the tween ended.
+TEST_F(TweenTest, ATweenEndsTheMomentItsTargetIsRemoved) {
+    auto& other = world.scene().CreateObject("Doomed");
+    auto& tinted = other.AddComponent<Tinted>();
+    Tween move = Tweens::MoveTo(other.transform(), {10, 0, 0}, 1.0f).OnComplete(CountCompletion());
+    const Tween colour = Tweens::To(tinted, &Tinted::alpha, 0.0f, 1.0f).SetDelay(0.5f);
+    Run(0.2);
+    engine::Destroy(other);
+    EXPECT_TRUE(move.IsPlaying());  // the object answers until the end of the frame
+    Run(0.1);
+    EXPECT_FALSE(move.IsActive());
+    EXPECT_FALSE(move.IsPlaying());
+    EXPECT_FALSE(colour.IsActive());
+    EXPECT_EQ(engine::TweenRunner::Of(world).ActiveCount(), 0u);
+    move.Complete();  // an ended tween's handle does nothing
+    EXPECT_EQ(completions, 0);
+}
+
+TEST_F(TweenTest, ATweenOfARemovedComponentEndsWhileItsObjectStays) {
+    auto& tinted = object.AddComponent<Tinted>();
+    const Tween colour = Tweens::To(tinted, &Tinted::alpha, 0.0f, 1.0f);
+    const Tween move = Tweens::MoveTo(transform, {10, 0, 0}, 1.0f);
+    Run(0.1);
+    engine::Destroy(tinted);
+    Run(0.1);
+    EXPECT_FALSE(colour.IsActive());
+    EXPECT_TRUE(move.IsPlaying());
+    EXPECT_EQ(engine::TweenRunner::Of(world).ActiveCount(), 1u);
+}
+
 TEST_F(TweenTest, TweensKeepRunningOnInactiveObjects) {
     Tweens::MoveTo(transform, {10, 0, 0}, 1.0f).OnComplete(CountCompletion());
     object.SetActive(false);

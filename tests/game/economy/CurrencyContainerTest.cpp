@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
@@ -78,7 +79,7 @@ TEST_P(CountAnimation, TheBalanceChangesAtOnceAndTheTextCountsOverFivePhysicsSte
     } else {
         container.RemoveCoin(-test.change);
     }
-    const int expected = test.start + test.change;
+    const auto expected = static_cast<int>(std::clamp<long long>(static_cast<long long>(test.start) + test.change, INT_MIN, INT_MAX));
     EXPECT_EQ(container.TotalCoin(), expected);
     EXPECT_EQ(Stored(), expected);
     EXPECT_EQ(moneyChanged, 1);
@@ -94,7 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CountCase{"Add100From50", 50, 100, {"60", "70", "80", "90", "100", "150"}},
                       CountCase{"Add7From50", 50, 7, {"50", "50", "50", "50", "50", "57"}},
                       CountCase{"Remove25From100", 100, -25, {"98", "96", "94", "92", "90", "75"}},
-                      CountCase{"Remove25From10GoesBelowZero", 10, -25, {"8", "6", "4", "2", "0", "-15"}}),
+                      CountCase{"Remove25From10GoesBelowZero", 10, -25, {"8", "6", "4", "2", "0", "-15"}},
+                      // Near the limits the count steps by the change the balance could take.
+                      CountCase{"Add1000NearTheTop", INT_MAX - 100, 1000,
+                                {std::to_string(INT_MAX - 90), std::to_string(INT_MAX - 80), std::to_string(INT_MAX - 70),
+                                 std::to_string(INT_MAX - 60), std::to_string(INT_MAX - 50), std::to_string(INT_MAX)}},
+                      CountCase{"Remove1000NearTheBottom", INT_MIN + 100, -1000,
+                                {std::to_string(INT_MIN + 90), std::to_string(INT_MIN + 80), std::to_string(INT_MIN + 70),
+                                 std::to_string(INT_MIN + 60), std::to_string(INT_MIN + 50), std::to_string(INT_MIN)}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(Currency, CompletedRunsOnlyWhenTheTextHasSettled) {
@@ -121,6 +129,16 @@ TEST_F(Currency, OverlappingCountsSettleOnTheBalanceAfterTheLastOne) {
     WatchSteps(container, 6);
     EXPECT_EQ(completed, 2);
     EXPECT_EQ(container._text->text(), "170");
+}
+
+TEST_F(Currency, ACountNeverShowsMoreThanTheBalanceWhenTheBalanceDropsMeanwhile) {
+    CurrencyContainer& container = MakeContainer();
+    container.SetCoin(0);
+    container.AddCoin(1000);  // counts by 100 a step
+    EXPECT_EQ(container._text->text(), "100");
+    container.SetCoin(250);  // shown outright; the count goes on from where it stood
+    const std::vector<std::string> seen = WatchSteps(container, 6);
+    EXPECT_EQ(seen, (std::vector<std::string>{"250", "200", "250", "250", "250", "250"}));
 }
 
 TEST_F(Currency, ACountStopsWithItsCounterButTheMoneyIsAlreadyThere) {

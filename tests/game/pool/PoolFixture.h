@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/TypeOf.h"
 #include "engine/log/ScopedLogCapture.h"
@@ -23,7 +24,7 @@ public:
     void OnCreate() override { Add("create"); }
     void OnEnable() override { Add("enable"); }
     void OnDisable() override { Add("disable"); }
-    void Describe(engine::Fields& fields) override { fields("weight", weight); }
+    ENGINE_INLINE_FIELDS(self, fields) { fields("weight", self.weight); }
 
 private:
     void Add(const char* what) {
