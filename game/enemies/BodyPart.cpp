@@ -32,8 +32,8 @@ void BodyPart::SetBodyPart(const glm::vec3& position, const glm::vec3& localScal
     }
 }
 
-void BodyPart::Describe(engine::Fields& fields) {
-    fields("type", type)("rb", rb)("defaultColor", defaultColor)("mesh", mesh);
+ENGINE_DESCRIBE(BodyPart, self, fields) {
+    fields("type", self.type)("rb", self.rb)("defaultColor", self.defaultColor)("mesh", self.mesh);
 }
 
 }  // namespace game

@@ -28,7 +28,7 @@ public:
     // Places the part where it breaks off, in its normal colour and at rest.
     void SetBodyPart(const glm::vec3& position, const glm::vec3& localScale);
 
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 };
 
 }  // namespace game

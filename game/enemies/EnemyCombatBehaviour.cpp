@@ -314,10 +314,11 @@ void EnemyCombatBehaviour::StopListeningToLevelDisposed() {
     listensToLevelDisposed_ = false;
 }
 
-void EnemyCombatBehaviour::Describe(engine::Fields& fields) {
-    fields("type", type)("_enemyGfx", _enemyGfx)("_movement", _movement)("_mainCollider", _mainCollider)(
-        "_destroyEffect", _destroyEffect)("_damageEffect", _damageEffect)("_destroyColor", _destroyColor)(
-        "deathEarn", deathEarn)("_baseDamage", _baseDamage);
+ENGINE_DESCRIBE(EnemyCombatBehaviour, self, fields) {
+    fields("type", self.type)("_enemyGfx", self._enemyGfx)("_movement", self._movement)(
+        "_mainCollider", self._mainCollider)("_destroyEffect", self._destroyEffect)(
+        "_damageEffect", self._damageEffect)("_destroyColor", self._destroyColor)("deathEarn", self.deathEarn)(
+        "_baseDamage", self._baseDamage);
 }
 
 }  // namespace game

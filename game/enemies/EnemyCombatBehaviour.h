@@ -72,7 +72,7 @@ public:
     void OnEnable() override;
     void OnCollisionStart(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::Collider& other) override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     void DecideEnemyHit(const engine::Collision& collision);

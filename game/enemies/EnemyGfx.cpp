@@ -7,8 +7,9 @@ namespace game {
 
 ENGINE_REGISTER_TYPE(EnemyGfx);
 
-void EnemyGfx::Describe(engine::Fields& fields) {
-    fields("bodyParts", bodyParts)("ragdoll", ragdoll)("animator", animator)("_defaultColor", _defaultColor);
+ENGINE_DESCRIBE(EnemyGfx, self, fields) {
+    fields("bodyParts", self.bodyParts)("ragdoll", self.ragdoll)("animator", self.animator)(
+        "_defaultColor", self._defaultColor);
 }
 
 }  // namespace game

@@ -29,7 +29,7 @@ public:
     engine::Ref<engine::Animator> animator;
     engine::Color _defaultColor = engine::Color::White();
 
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 };
 
 }  // namespace game

@@ -88,9 +88,9 @@ void EnemyMovement::OnDisable() {
     _onPath = false;
 }
 
-void EnemyMovement::Describe(engine::Fields& fields) {
-    fields("_combatBehaviour", _combatBehaviour)("_animator", _animator)("_speed", _speed)("m_PositionUnits",
-                                                                                            m_PositionUnits);
+ENGINE_DESCRIBE(EnemyMovement, self, fields) {
+    fields("_combatBehaviour", self._combatBehaviour)("_animator", self._animator)("_speed", self._speed)(
+        "m_PositionUnits", self.m_PositionUnits);
 }
 
 }  // namespace game

@@ -63,8 +63,8 @@ EnemyCombatBehaviour* EnemyPoolManager::GetEnemy(EnemyType type) {
     return enemy;
 }
 
-void EnemyPoolManager::Describe(engine::Fields& fields) {
-    fields("_enemyDict", _enemyDict)("_initSpawn", _initSpawn)("parent", parent);
+ENGINE_DESCRIBE(EnemyPoolManager, self, fields) {
+    fields("_enemyDict", self._enemyDict)("_initSpawn", self._initSpawn)("parent", self.parent);
 }
 
 }  // namespace game

@@ -35,7 +35,7 @@ public:
     void SendToPool(EnemyCombatBehaviour& enemy);
 
     void OnCreate() override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     void InitSpawn(EnemyType type, std::int32_t count);

@@ -17,8 +17,8 @@ struct EnemySettings {
     bool CanCreate() const { return createdCount < count; }
     void EnemyCreated() { ++createdCount; }
 
-    void Describe(engine::Fields& fields) {
-        fields("enemyType", enemyType)("count", count)("createdCount", createdCount);
+    ENGINE_INLINE_FIELDS(self, fields) {
+        fields("enemyType", self.enemyType)("count", self.count)("createdCount", self.createdCount);
     }
 };
 

@@ -177,10 +177,11 @@ void EnemySpawner::OnEnemyDeath(EnemyCombatBehaviour& _deathEnemy, bool _killedB
     }
 }
 
-void EnemySpawner::Describe(engine::Fields& fields) {
-    fields("_spawnPoints", _spawnPoints)("startWithLevel", startWithLevel)("_waves", _waves)(
-        "_waveCooldown", _waveCooldown)("_entitySpawnCooldown", _entitySpawnCooldown)("remainingText", remainingText)(
-        "_levelBehaviour", _levelBehaviour)("waveIndex", waveIndex);
+ENGINE_DESCRIBE(EnemySpawner, self, fields) {
+    fields("_spawnPoints", self._spawnPoints)("startWithLevel", self.startWithLevel)("_waves", self._waves)(
+        "_waveCooldown", self._waveCooldown)("_entitySpawnCooldown", self._entitySpawnCooldown)(
+        "remainingText", self.remainingText)("_levelBehaviour", self._levelBehaviour)(
+        "waveIndex", self.waveIndex);
 }
 
 }  // namespace game

@@ -105,6 +105,6 @@ void Ragdoll::MakeForceBones(const glm::vec3& pos, float pow) {
     }
 }
 
-void Ragdoll::Describe(engine::Fields& fields) { fields("rigRoot", rigRoot)("_animator", _animator); }
+ENGINE_DESCRIBE(Ragdoll, self, fields) { fields("rigRoot", self.rigRoot)("_animator", self._animator); }
 
 }  // namespace game

@@ -38,7 +38,7 @@ public:
     bool IsOn() const { return on_; }
 
     void OnStart() override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 
 private:
     void GetRagdollsElements();

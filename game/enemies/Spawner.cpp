@@ -22,8 +22,8 @@ void Spawner::OnUpdate() {
     engine::Instantiate(*original, line->transform().position(), line->transform().rotation());
 }
 
-void Spawner::Describe(engine::Fields& fields) {
-    fields("_lines", _lines)("enemy", enemy)("_coolDown", _coolDown);
+ENGINE_DESCRIBE(Spawner, self, fields) {
+    fields("_lines", self._lines)("enemy", self.enemy)("_coolDown", self._coolDown);
 }
 
 }  // namespace game

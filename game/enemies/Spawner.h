@@ -20,7 +20,7 @@ public:
     float _nextSpawn = 0.0f;
 
     void OnUpdate() override;
-    void Describe(engine::Fields& fields) override;
+    ENGINE_FIELDS;
 };
 
 }  // namespace game

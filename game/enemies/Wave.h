@@ -23,7 +23,7 @@ struct Wave {
         return EnemyType::Null;
     }
 
-    void Describe(engine::Fields& fields) { fields("enemies", enemies); }
+    ENGINE_INLINE_FIELDS(self, fields) { fields("enemies", self.enemies); }
 };
 
 }  // namespace game
