@@ -86,9 +86,10 @@ void EnemyScene::BuildBase() {
     engine::SceneObject& object = world.scene().CreateObject("Base");
     object.SetActive(false);
     object.tag(std::string(game::EnemyCombatBehaviour::BaseTag));
-    object.transform().position({3.5f, 1.0f, BaseZ});
+    // Above a vehicle's height, as in the shipped base, so that only zombies reach it.
+    object.transform().position({3.5f, 1.5f, BaseZ});
     auto& trigger = object.AddComponent<engine::BoxCollider>();
-    trigger.size({9.0f, 2.0f, 0.4f});
+    trigger.size({9.0f, 0.8f, 0.4f});
     trigger.isTrigger(true);
     tower = object.AddComponent<game::TowerScript>();
     tower->_levelBehaviour = level;

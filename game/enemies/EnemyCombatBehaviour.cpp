@@ -119,9 +119,9 @@ void EnemyCombatBehaviour::SetEnemy(engine::Path* _path) {
         Report(NoMovement, "has no _movement: it cannot walk");
         return;
     }
-    movement->m_Path = _path;
     // A walker still enabled from an earlier walk starts over from where the zombie stands.
     if (movement->enabled()) movement->enabled(false);
+    movement->m_Path = _path;
     movement->enabled(true);
 }
 

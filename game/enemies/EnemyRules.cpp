@@ -403,14 +403,16 @@ void EnemyRules::CheckEnemyPools(const Pool::PoolCreateController& controller,
         const std::string field = "_pools[" + std::to_string(i) + "].templateObject";
         if (data.Ttype == Pool::PoolClasses::EnemyCombatBehaviour) {
             const EnemyCombatBehaviour* enemy = templateObject->GetComponent<EnemyCombatBehaviour>();
-            if (!enemy || enemy->PoolItemType() == data.itemType) continue;
+            // A zombie of no kind is the zombie's own problem.
+            if (!enemy || enemy->type == EnemyType::Null || enemy->PoolItemType() == data.itemType) continue;
             context.Report(report, controller, field,
                            "'" + templateObject->name() + "' is a " + std::string(enemy->PoolItemType()) +
                                ", but the pool is '" + data.itemType +
                                "': its zombies would go back to the pool of their own kind");
         } else if (data.Ttype == Pool::PoolClasses::BodyPart) {
             const BodyPart* part = templateObject->GetComponent<BodyPart>();
-            if (!part || part->type == data.itemType) continue;
+            // A part of no known key is the part's own problem.
+            if (!part || !IsPartKey(part->type) || part->type == data.itemType) continue;
             context.Report(report, controller, field,
                            "'" + templateObject->name() + "' is a \"" + part->type + "\", but the pool is '" +
                                data.itemType + "': its parts would go back to the pool of their own key");
