@@ -1,6 +1,9 @@
 #include "app/LevelLoopScene.h"
 
 #include "app/AutoPlayer.h"
+#include "engine/scene/PointerScript.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIInput.h"
 #include "game/level/LevelGameController.h"
 
 namespace crushlane {
@@ -21,8 +24,13 @@ void LevelLoopScene::Build(engine::World& world) {
     controllerObject.SetActive(true);
 }
 
-void LevelLoopScene::AddAutoPlayer(engine::World& world, float winChance) {
-    world.scene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>().winChance = winChance;
+void LevelLoopScene::AddAutoPlayer(engine::World& world, float playChance, float winChance) {
+    // The player's hand: a scripted pointer, and the interface input that turns it into clicks.
+    engine::PointerScript::Of(world);
+    engine::UIInput::Of(world);
+    auto& player = world.scene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>();
+    player.playChance = playChance;
+    player.winChance = winChance;
 }
 
 }  // namespace crushlane

@@ -16,6 +16,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/time/World.h"
 #include "game/level/LevelGameController.h"
+#include "game/stats/StatsManager.h"
 
 namespace crushlane {
 
@@ -26,6 +27,8 @@ namespace {
 constexpr double FrameSeconds = 1.0 / 60.0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
+// The balance the summary shows: the coins of the shipped content.
+constexpr const char* CoinKey = "Coin";
 
 bool HoldsProject(const fs::path& folder) {
     std::error_code error;
@@ -58,12 +61,18 @@ public:
 
     int wins = 0;
     int losses = 0;
+    int kills = 0;
+    int purchases = 0;
 
 private:
     std::ostream& Line() {
         const engine::Clock& clock = world_.clock();
         return out_ << "frame " << std::setw(6) << clock.frameCount << "  t=" << std::fixed << std::setprecision(2)
                     << std::setw(7) << clock.time << "  ";
+    }
+    static int Count(const game::StatsManager& stats, game::StatType type) {
+        const game::StatItem* row = stats.statItems.Find(type);
+        return row ? row->counter : 0;
     }
     int Level() const { return world_.Settings().GetInt(game::LevelAdjustor::LevelKey, 1); }
 
@@ -73,8 +82,13 @@ private:
     void OnStarted(game::LevelBehaviour& level) {
         Line() << "level " << Level() << " started (" << level.name() << ")\n";
     }
-    void OnGameOver(game::LevelBehaviour&, bool succeed) {
+    void OnGameOver(game::LevelBehaviour& level, bool succeed) {
         (succeed ? wins : losses) += 1;
+        // The level's own counts, read before it is thrown away.
+        if (const auto* stats = level.sceneObject().GetComponentInChildren<game::StatsManager>(true)) {
+            kills += Count(*stats, game::StatType::Killed_Enemies);
+            purchases += Count(*stats, game::StatType::Purchased_Vehicles);
+        }
         Line() << "level " << Level() << (succeed ? " won" : " lost") << "\n";
     }
     void OnDisposed() { Line() << "level disposed\n"; }
@@ -91,7 +105,11 @@ SimCommand::SimCommand(CLI::App& app, const AppOptions& options)
         ->capture_default_str()
         ->check(CLI::Range(0, 100000000));
     command_->add_option("--seed", seed_, "Seed of the shared random source")->capture_default_str();
-    command_->add_option("--win-chance", winChance_, "Chance that the automatic player wins a level")
+    command_->add_option("--play-chance", playChance_,
+                         "Chance that the automatic player plays a level rather than leaving it to the zombies")
+        ->capture_default_str()
+        ->check(CLI::Range(0.0f, 1.0f));
+    command_->add_option("--win-chance", winChance_, "Levels without screens (--built-in): chance of a win")
         ->capture_default_str()
         ->check(CLI::Range(0.0f, 1.0f));
     command_->add_flag("--persist", persist_, "Play on the stored progress in --data-dir instead of a fresh one");
@@ -168,10 +186,11 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) {
                          : "no assets folder found: playing the level loop built in code\n");
         LevelLoopScene::Build(world);
     }
-    LevelLoopScene::AddAutoPlayer(world, winChance_);
+    LevelLoopScene::AddAutoPlayer(world, playChance_, winChance_);
     world.StepFrames(frames_, FrameSeconds);
-    out << "after " << frames_ << " frames: " << trace.wins << " won, " << trace.losses << " lost, now on level "
-        << world.Settings().GetInt(game::LevelAdjustor::LevelKey, 1) << "\n";
+    out << "after " << frames_ << " frames: " << trace.wins << " won, " << trace.losses << " lost, " << trace.kills
+        << " killed, " << trace.purchases << " bought, " << world.Settings().GetInt(CoinKey, 0)
+        << " coins, now on level " << world.Settings().GetInt(game::LevelAdjustor::LevelKey, 1) << "\n";
 
     if (!dumpFile_.empty()) {
         std::string error;

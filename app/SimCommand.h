@@ -41,6 +41,7 @@ private:
     int frames_ = 3600;
     std::uint32_t seed_ = 1;
     float winChance_ = 0.75f;
+    float playChance_ = 0.9f;
     bool persist_ = false;
     std::string assetsFolder_;
     bool builtIn_ = false;

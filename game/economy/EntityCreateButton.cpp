@@ -6,6 +6,11 @@ namespace game {
 
 ENGINE_REGISTER_TYPE(EntityCreateButton);
 
+void EntityCreateButton::ChangeEntityLevel(std::int32_t level) {
+    _startLevel = level;
+    if (isActiveAndEnabled()) CanUpdateButton();
+}
+
 bool EntityCreateButton::CanEnable() {
     const EntityController* controller = _entityController.Get();
     if (controller && !controller->OnLimit()) return true;

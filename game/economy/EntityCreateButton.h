@@ -15,7 +15,8 @@ class EntityCreateButton : public ButtonPriceUpdater {
 public:
     engine::Ref<EntityController> _entityController;
 
-    void ChangeEntityLevel(std::int32_t level) { _startLevel = level; }
+    // Sets the step; a button already on screen shows the new price at once.
+    void ChangeEntityLevel(std::int32_t level);
 
     ENGINE_FIELDS;
 

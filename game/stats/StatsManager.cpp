@@ -59,6 +59,9 @@ void StatsManager::AddCoins(std::function<void()> Completed) {
         if (Completed) Completed();
         return;
     }
+    // Another counter of the same currency (the level's own) has moved the balance since this one
+    // last looked; counting from a stale balance would overwrite the player's coins.
+    container->CanAfford(0);
     container->AddCoin(static_cast<std::int32_t>(std::min<std::int64_t>(sum, INT32_MAX)), std::move(Completed));
 }
 

@@ -147,3 +147,16 @@ TEST_F(StatsScreen, AHiddenScreenDoesNotLeaveTheLevelWithoutItsEndButton) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatsScreen, TheRewardAddsToTheBalanceAnotherCounterLeft) {
+    coins->SetCoin(5);
+    world.Settings().SetInt("Coin", 50);  // the level's own counter has been paying meanwhile
+    SetCounters(1, 1, 1);
+    Run();
+    EXPECT_EQ(coins->TotalCoin(), 53);
+    EXPECT_EQ(world.Settings().GetInt("Coin", 0), 53);
+}
+
+}  // namespace
