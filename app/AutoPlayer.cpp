@@ -74,7 +74,7 @@ void AutoPlayer::OnUpdate() {
 void AutoPlayer::NewLevel(const game::LevelBehaviour& level) {
     level_ = level.Handle();
     elapsed_ = 0.0f;
-    playsThisLevel_ = engine::Random::value() < playChance;
+    playsThisLevel_ = engine::Random::value() < winChance;
 }
 
 void AutoPlayer::PlayWithoutScreens(game::LevelBehaviour& level) {
@@ -83,7 +83,7 @@ void AutoPlayer::PlayWithoutScreens(game::LevelBehaviour& level) {
         level.StartGame();
     } else if (level.levelState == game::LevelState::Game && elapsed_ >= secondsBeforePlay + secondsOfPlay) {
         level.levelState = game::LevelState::Finish;
-        level.FinishGame(engine::Random::value() < winChance);
+        level.FinishGame(playsThisLevel_);
     }
 }
 
@@ -225,7 +225,7 @@ void AutoPlayer::Drag(glm::vec2 from, glm::vec2 to) {
 
 ENGINE_DESCRIBE(AutoPlayer, self, fields) {
     fields("secondsBeforePlay", self.secondsBeforePlay)("secondsBetweenActions", self.secondsBetweenActions)(
-        "playChance", self.playChance)("secondsOfPlay", self.secondsOfPlay)("winChance", self.winChance);
+        "winChance", self.winChance)("secondsOfPlay", self.secondsOfPlay);
 }
 
 }  // namespace crushlane

@@ -27,17 +27,17 @@ namespace crushlane {
 // Plays the current level as a player would, through the screen only: it taps the play, buy,
 // upgrade, next and retry buttons and drags vehicles with the pointer, merging equal ones and
 // dropping one on the lane of the zombie nearest the base. At the start of each level it decides,
-// with `playChance`, whether to play it at all or to leave it to the zombies (and lose it).
-// A level without screens (the loop built in code) is started and ended directly.
+// with `winChance`, whether to set out to win it or to leave it to the zombies (and lose it). A
+// level without screens (the loop built in code) is started, and ended directly as won or lost
+// with that chance.
 class AutoPlayer final : public engine::Behaviour {
 public:
     float secondsBeforePlay = 1.0f;
     // Between two actions, as a player's hand needs.
     float secondsBetweenActions = 0.3f;
-    float playChance = 0.9f;
-    // Levels without screens only: how long they run and how often they are won.
-    float secondsOfPlay = 5.0f;
     float winChance = 0.75f;
+    // Levels without screens only: how long they run.
+    float secondsOfPlay = 5.0f;
 
     int Taps() const { return taps_; }
     int Drags() const { return drags_; }

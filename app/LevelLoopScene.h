@@ -10,7 +10,7 @@ namespace crushlane {
 class LevelLoopScene {
 public:
     static void Build(engine::World& world);
-    static void AddAutoPlayer(engine::World& world, float playChance, float winChance);
+    static void AddAutoPlayer(engine::World& world, float winChance);
 };
 
 }  // namespace crushlane

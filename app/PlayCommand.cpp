@@ -1,18 +1,157 @@
 #include "app/PlayCommand.h"
 
+#include <chrono>
+#include <memory>
+
+#include "app/PlayStatus.h"
+#include "app/PointerScriptFile.h"
+#include "app/SimCommand.h"
+#include "app/StartScene.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/LayerMask.h"
+#include "engine/random/Random.h"
+#include "engine/scene/PointerScript.h"
+#include "engine/scene/Screen.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/time/World.h"
+#include "render/LogHistory.h"
+#include "render/PlaySession.h"
+#include "render/RenderSystem.h"
+#include "render/Window.h"
+
 namespace crushlane {
 
-PlayCommand::PlayCommand(CLI::App& app) : command_(app.add_subcommand("play", "Play the game in a window")) {}
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int ExitFailed = 1;
+constexpr int ExitUsage = 2;
+
+}  // namespace
+
+PlayCommand::PlayCommand(CLI::App& app, const AppOptions& options)
+    : options_(options), command_(app.add_subcommand("play", "Play the game in a window")) {
+    command_->add_option("--frames", frames_, "Stop by itself after N frames of 1/60 s (0: play until quit)")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 100000000));
+    command_->add_option("--screenshot", screenshot_, "After the last of --frames, write the picture to FILE (PNG)")
+        ->type_name("FILE");
+    command_->add_option("--script", script_, "Pointer gestures to play, one per line (see docs/commands.md)")
+        ->type_name("FILE");
+    command_->add_option("--size", size_, "Window size in pixels")->type_name("WxH")->capture_default_str();
+    command_->add_flag("--fullscreen", fullscreen_, "Start in fullscreen (F11 toggles)");
+    command_->add_flag("--inspector", inspector_, "Start with the inspector open (F1 toggles)");
+    command_->add_flag("--overlay", overlay_, "Start with the frame-time overlay on (F3 toggles)");
+    command_->add_option("--seed", seed_, "Seed of the shared random source (default: from the clock)");
+    command_->add_option("--assets", assetsFolder_, "Assets folder whose start scene is played (default: the game's own)")
+        ->type_name("DIR");
+}
 
 bool PlayCommand::Selected() const { return command_->parsed(); }
 
-int PlayCommand::Run(std::ostream& out, std::ostream&) {
-    out << "Crushlane " CRUSHLANE_VERSION "\n"
-           "The game window is not in this build yet. What runs today:\n"
-           "  crushlane sim [--frames N] [--seed S]   the level loop, headless, with an automatic player\n"
-           "  crushlane settings list|get|set|reset    the stored progress\n"
-           "  crushlane validate [DIR]                 checks the game's assets\n";
-    return 0;
+std::optional<std::pair<int, int>> PlayCommand::ParseSize(const std::string& text) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return std::nullopt;
+    try {
+        std::size_t usedWidth = 0;
+        std::size_t usedHeight = 0;
+        const int width = std::stoi(text.substr(0, x), &usedWidth);
+        const int height = std::stoi(text.substr(x + 1), &usedHeight);
+        if (usedWidth != x || usedHeight != text.size() - x - 1 || width < 1 || height < 1 || width > 16384 ||
+            height > 16384) {
+            return std::nullopt;
+        }
+        return std::pair{width, height};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::string PlayCommand::NoDisplayLine(const std::string& why) {
+    return "crushlane: play: " + why +
+           "; on a machine without a screen run `xvfb-run -a scripts/play`, or play headless with `crushlane sim`";
+}
+
+int PlayCommand::Run(std::ostream& out, std::ostream& err) {
+    const auto size = ParseSize(size_);
+    if (!size) {
+        err << "crushlane: play: --size " << size_ << " is not a size like 540x960\n";
+        return ExitUsage;
+    }
+    if (!screenshot_.empty() && frames_ == 0) {
+        err << "crushlane: play: --screenshot needs --frames N, the frame to take it at\n";
+        return ExitUsage;
+    }
+    std::optional<fs::path> folder;
+    if (!assetsFolder_.empty()) {
+        folder = fs::path(assetsFolder_);
+    } else {
+        folder = SimCommand::DefaultAssetsFolder();
+    }
+    if (!folder || !StartScene::HoldsProject(*folder)) {
+        err << "crushlane: play: no assets folder found" << (assetsFolder_.empty() ? "" : " at " + assetsFolder_) << "\n";
+        return ExitUsage;
+    }
+    PointerScriptFile script;
+    if (!script_.empty()) {
+        std::string error;
+        if (!script.Read(script_, error)) {
+            err << "crushlane: play: --script " << error << "\n";
+            return ExitUsage;
+        }
+    }
+    std::string why;
+    if (!render::Window::DisplayAvailable(why)) {
+        err << NoDisplayLine(why) << "\n";
+        return ExitFailed;
+    }
+
+    render::WindowOptions windowOptions;
+    windowOptions.width = size->first;
+    windowOptions.height = size->second;
+    windowOptions.fullscreen = fullscreen_;
+    std::unique_ptr<render::Window> window;
+    try {
+        window = std::make_unique<render::Window>(windowOptions);
+    } catch (const render::WindowError& error) {
+        err << NoDisplayLine(error.what()) << "\n";
+        return ExitFailed;
+    }
+    const glm::ivec2 drawable = window->drawableSize();
+    engine::Screen::SetSize(drawable.x, drawable.y);
+
+    render::LogHistory log;
+    const auto clockSeed = static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    engine::Random::InitState(static_cast<int>(seed_.value_or(clockSeed)));
+    engine::WorldOptions worldOptions;
+    worldOptions.settings = std::make_unique<engine::SettingsStore>(engine::SettingsStore::Open(options_.dataDir));
+    worldOptions.wallClock = frames_ == 0;
+    engine::World world(std::move(worldOptions));
+
+    render::RenderSettings renderSettings;
+    renderSettings.assetsFolder = *folder;
+    renderSettings.shadowLayers = engine::LayerMask::GetMask({"Entity", "Enemy", "Vehicle"});
+    auto& renderer = world.AddSystem<render::RenderSystem>(renderSettings);
+
+    // Made after the world and gone before it, as in sim.
+    auto database = std::make_unique<engine::AssetDatabase>(world, *folder);
+    if (!StartScene::Load(*database, *folder, "play", out, err)) return ExitFailed;
+    // The layer table is known once the project has loaded.
+    renderer.settings().shadowLayers = engine::LayerMask::GetMask({"Entity", "Enemy", "Vehicle"});
+    if (!script_.empty()) script.QueueOn(engine::PointerScript::Of(world));
+
+    render::PlayOptions playOptions;
+    playOptions.frames = frames_;
+    playOptions.screenshotFile = screenshot_;
+    playOptions.screenshotFolder = options_.dataDir;
+    playOptions.fixedFrameTime = frames_ > 0;
+    playOptions.inspector = inspector_;
+    playOptions.overlay = overlay_;
+    render::PlaySession session(*window, world, renderer, log,
+                                [&world](std::vector<render::StatusLine>& lines) { PlayStatus::Fill(world, lines); },
+                                std::move(playOptions));
+    return session.Run(out, err);
 }
 
 }  // namespace crushlane

@@ -1,21 +1,43 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 #include <CLI/CLI.hpp>
 
+#include "app/AppOptions.h"
 #include "app/Command.h"
 
 namespace crushlane {
 
-// The game in a window. The renderer is not part of this build yet, so it says what runs today.
+// The game in a window: the project's start scene, played with the mouse or a finger, on the
+// stored progress in the data folder. With --frames it stops by itself after that many frames of
+// 1/60 s (and writes --screenshot then), so scripts and CI can look at the window.
 class PlayCommand : public Command {
 public:
-    explicit PlayCommand(CLI::App& app);
+    PlayCommand(CLI::App& app, const AppOptions& options);
 
     bool Selected() const override;
     int Run(std::ostream& out, std::ostream& err) override;
 
+    // "540x960" -> 540, 960; none for anything else or a side below 1 pixel.
+    static std::optional<std::pair<int, int>> ParseSize(const std::string& text);
+    // The one line that says why there is no window and what runs without one.
+    static std::string NoDisplayLine(const std::string& why);
+
 private:
+    const AppOptions& options_;
     CLI::App* command_;
+    int frames_ = 0;
+    std::string screenshot_;
+    std::string script_;
+    std::string size_ = "540x960";
+    bool fullscreen_ = false;
+    bool inspector_ = false;
+    bool overlay_ = false;
+    std::string assetsFolder_;
+    std::optional<std::uint32_t> seed_;
 };
 
 }  // namespace crushlane

@@ -1,12 +1,15 @@
 #include "app/SimCommand.h"
 
+#include <chrono>
 #include <iomanip>
 #include <memory>
 #include <sstream>
 #include <system_error>
 
 #include "app/LevelLoopScene.h"
+#include "app/StartScene.h"
 #include "app/ValidateCommand.h"
+#include "app/automation/ContentHash.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/LoadReport.h"
 #include "engine/assets/ProjectSettings.h"
@@ -25,20 +28,25 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double FrameSeconds = 1.0 / 60.0;
+// A run that ends by its levels still ends: after ten hours of game time at most.
+constexpr int LevelRunFrameLimit = 60 * 60 * 60 * 10;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 // The balance the summary shows: the coins of the shipped content.
 constexpr const char* CoinKey = "Coin";
 
-bool HoldsProject(const fs::path& folder) {
-    std::error_code error;
-    return fs::is_regular_file(folder / engine::ProjectSettings::FileName, error);
-}
+bool HoldsProject(const fs::path& folder) { return StartScene::HoldsProject(folder); }
 
-void PrintProblems(const engine::LoadReport& report, const fs::path& folder, std::ostream& err) {
-    std::string prefix = folder.generic_string();
-    if (!prefix.empty() && prefix.back() != '/') prefix += '/';
-    report.Print(err, prefix);
+// The one line of a run that differs from run to run: how fast the machine played it.
+void PrintSpeed(std::ostream& out, double simulatedSeconds, double wallSeconds) {
+    out << "simulated " << std::fixed << std::setprecision(2) << simulatedSeconds << " s in " << std::setprecision(3)
+        << wallSeconds << " s of wall time: ";
+    if (wallSeconds > 0.0) {
+        out << std::setprecision(1) << simulatedSeconds / wallSeconds;
+    } else {
+        out << "too many";
+    }
+    out << " simulated seconds per wall second\n";
 }
 
 // Prints one line per level event, stamped with the frame and game time.
@@ -101,15 +109,11 @@ private:
 
 SimCommand::SimCommand(CLI::App& app, const AppOptions& options)
     : options_(options), command_(app.add_subcommand("sim", "Run the game headless with an automatic player")) {
-    command_->add_option("--frames", frames_, "Frames to run, at 60 per second")
+    framesOption_ = command_->add_option("--frames", frames_, "Frames to run, at 60 per second (with --levels or --until: at most)")
         ->capture_default_str()
         ->check(CLI::Range(0, 100000000));
     command_->add_option("--seed", seed_, "Seed of the shared random source")->capture_default_str();
-    command_->add_option("--play-chance", playChance_,
-                         "Chance that the automatic player plays a level rather than leaving it to the zombies")
-        ->capture_default_str()
-        ->check(CLI::Range(0.0f, 1.0f));
-    command_->add_option("--win-chance", winChance_, "Levels without screens (--built-in): chance of a win")
+    command_->add_option("--win-chance", winChance_, "Chance that the automatic player sets out to win a level (else it leaves it to the zombies)")
         ->capture_default_str()
         ->check(CLI::Range(0.0f, 1.0f));
     command_->add_flag("--persist", persist_, "Play on the stored progress in --data-dir instead of a fresh one");
@@ -120,6 +124,8 @@ SimCommand::SimCommand(CLI::App& app, const AppOptions& options)
     command_->add_flag("--built-in", builtIn_, "Play the level loop built in code instead of the assets")
         ->excludes(assets);
     command_->add_option("--dump-scene", dumpFile_, "After the run, write the live scene to FILE")->type_name("FILE");
+    command_->add_flag("--no-auto", noAutoPlayer_, "No automatic player: only the script or the replay plays");
+    automation_.AddOptions(*command_);
 }
 
 bool SimCommand::Selected() const { return command_->parsed(); }
@@ -136,36 +142,42 @@ std::optional<fs::path> SimCommand::DefaultAssetsFolder() {
 
 bool SimCommand::LoadStartScene(engine::AssetDatabase& database, const fs::path& folder, std::ostream& out,
                                 std::ostream& err) const {
-    engine::LoadReport report;
-    database.LoadProject(report);
-    const std::string& start = database.project().startScene;
-    if (!report.HasErrors() && start.empty()) {
-        err << "crushlane: sim: " << (folder / engine::ProjectSettings::FileName).generic_string()
-            << " names no startScene\n";
-        return false;
-    }
-    if (!report.HasErrors()) {
-        out << "playing " << start << " from " << folder.generic_string() << "\n";
-        engine::SceneLoader(database).Load(start, report);
-    }
-    if (!report.HasErrors()) return true;
-    PrintProblems(report, folder, err);
-    err << "crushlane: sim: the start scene does not load (" << report.Count()
-        << (report.Count() == 1 ? " problem)\n" : " problems)\n");
-    return false;
+    return StartScene::Load(database, folder, "sim", out, err);
 }
 
-int SimCommand::Run(std::ostream& out, std::ostream& err) {
-    std::optional<fs::path> folder;
+bool SimCommand::ChooseContent(std::optional<fs::path>& folder, std::ostream& err, int& exitCode) const {
     if (!assetsFolder_.empty()) {
         folder = fs::path(assetsFolder_);
         if (!HoldsProject(*folder)) {
             err << "crushlane: sim: " << assetsFolder_ << " is not an assets folder (it has no "
                 << engine::ProjectSettings::FileName << ")\n";
-            return ExitUsage;
+            exitCode = ExitUsage;
+            return false;
         }
     } else if (!builtIn_) {
         folder = DefaultAssetsFolder();
+    }
+    return true;
+}
+
+int SimCommand::Run(std::ostream& out, std::ostream& err) {
+    if (const int problem = automation_.Prepare("sim", err)) return problem;
+    // A replay plays what was recorded: its seed, its automatic player, its length.
+    if (const PointerRecording* replay = automation_.replay()) {
+        seed_ = replay->seed;
+        noAutoPlayer_ = !replay->autoPlayerWinChance;
+        winChance_ = replay->autoPlayerWinChance.value_or(winChance_);
+        frames_ = static_cast<int>(replay->frames);
+        if (replay->builtIn && assetsFolder_.empty()) builtIn_ = true;
+    } else if (automation_.LimitsLevels() && framesOption_->count() == 0) {
+        frames_ = LevelRunFrameLimit;
+    }
+    std::optional<fs::path> folder;
+    int exitCode = 0;
+    if (!ChooseContent(folder, err, exitCode)) return exitCode;
+    const std::uint64_t content = folder ? ContentHash::OfFolder(*folder) : ContentHash::BuiltIn();
+    if (!automation_.AcceptsContent(content, folder ? folder->generic_string() : "the level loop built in code", err)) {
+        return ExitFailed;
     }
 
     engine::WorldOptions worldOptions;
@@ -186,11 +198,26 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) {
                          : "no assets folder found: playing the level loop built in code\n");
         LevelLoopScene::Build(world);
     }
-    LevelLoopScene::AddAutoPlayer(world, playChance_, winChance_);
-    world.StepFrames(frames_, FrameSeconds);
-    out << "after " << frames_ << " frames: " << trace.wins << " won, " << trace.losses << " lost, " << trace.kills
+    if (!noAutoPlayer_) LevelLoopScene::AddAutoPlayer(world, winChance_);
+
+    Automation::Setup setup{seed_, content, !folder, std::nullopt};
+    if (!noAutoPlayer_) setup.autoPlayerWinChance = winChance_;
+    if (!automation_.Attach(world, setup, err)) return ExitFailed;
+    automation_.Begin();
+    const auto wallStart = std::chrono::steady_clock::now();
+    int framesRun = 0;
+    while (framesRun < frames_) {
+        world.Step(FrameSeconds);
+        ++framesRun;
+        if (automation_.ShouldStop()) break;
+    }
+    const std::chrono::duration<double> wallSeconds = std::chrono::steady_clock::now() - wallStart;
+    exitCode = automation_.Finish(static_cast<std::uint64_t>(framesRun), err);
+
+    out << "after " << framesRun << " frames: " << trace.wins << " won, " << trace.losses << " lost, " << trace.kills
         << " killed, " << trace.purchases << " bought, " << world.Settings().GetInt(CoinKey, 0)
         << " coins, now on level " << world.Settings().GetInt(game::LevelAdjustor::LevelKey, 1) << "\n";
+    PrintSpeed(out, framesRun * FrameSeconds, wallSeconds.count());
 
     if (!dumpFile_.empty()) {
         std::string error;
@@ -199,7 +226,7 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) {
             return ExitFailed;
         }
     }
-    return 0;
+    return exitCode;
 }
 
 }  // namespace crushlane

@@ -9,6 +9,7 @@
 
 #include "app/AppOptions.h"
 #include "app/Command.h"
+#include "app/automation/Automation.h"
 
 namespace engine {
 class AssetDatabase;
@@ -36,12 +37,18 @@ private:
     bool LoadStartScene(engine::AssetDatabase& database, const std::filesystem::path& folder, std::ostream& out,
                         std::ostream& err) const;
 
+    // The assets folder to play, or none for the level loop built in code; false, with the problem
+    // on `err`, when the named folder is not one.
+    bool ChooseContent(std::optional<std::filesystem::path>& folder, std::ostream& err, int& exitCode) const;
+
     const AppOptions& options_;
     CLI::App* command_;
+    CLI::Option* framesOption_ = nullptr;
+    Automation automation_;
+    bool noAutoPlayer_ = false;
     int frames_ = 3600;
     std::uint32_t seed_ = 1;
     float winChance_ = 0.75f;
-    float playChance_ = 0.9f;
     bool persist_ = false;
     std::string assetsFolder_;
     bool builtIn_ = false;

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
 
     std::vector<std::unique_ptr<crushlane::Command>> commands;
     // play: the game in a window.
-    commands.push_back(std::make_unique<crushlane::PlayCommand>(app));
+    commands.push_back(std::make_unique<crushlane::PlayCommand>(app, options));
     // sim: the same game headless, scripted or automatic, with a seed and a trace.
     commands.push_back(std::make_unique<crushlane::SimCommand>(app, options));
     // validate: check the asset tree.

@@ -1,9 +1,9 @@
 // A frame over many behaviours: what dispatching the per-frame hooks costs per behaviour.
 #include <benchmark/benchmark.h>
 
-#include "bench/support/AllocationCounter.h"
 #include "engine/core/Instantiate.h"
 #include "engine/time/World.h"
+#include "testkit/AllocationCounter.h"
 
 namespace {
 
@@ -22,9 +22,9 @@ void FrameOver(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) world.scene().CreateObject("b").AddComponent<T>();
     world.StepFrames(3);  // warm up: starts, unused hooks dropped
-    const std::size_t before = engine_bench::AllocationCount();
+    const std::size_t before = testkit::AllocationCount();
     for (auto _ : state) world.Step();
-    const std::size_t allocations = engine_bench::AllocationCount() - before;
+    const std::size_t allocations = testkit::AllocationCount() - before;
     state.counters["ns_per_behaviour"] = benchmark::Counter(
         static_cast<double>(count) * static_cast<double>(state.iterations()),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);

@@ -12,7 +12,6 @@
 #include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 
-#include "bench/support/AllocationCounter.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
@@ -23,6 +22,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/time/World.h"
+#include "testkit/AllocationCounter.h"
 
 namespace {
 
@@ -121,11 +121,11 @@ void BM_PhysicsStepCrowd(benchmark::State& state) {
     const std::size_t bulletBefore = bulletAllocations.load();
     for (auto _ : state) {
         crowd.MoveKinematics();
-        const std::size_t beforeStep = engine_bench::AllocationCount();
+        const std::size_t beforeStep = testkit::AllocationCount();
         physics.Simulate(crowd.world, Step);
-        const std::size_t beforeContacts = engine_bench::AllocationCount();
+        const std::size_t beforeContacts = testkit::AllocationCount();
         physics.DeliverContacts(crowd.world);
-        const std::size_t after = engine_bench::AllocationCount();
+        const std::size_t after = testkit::AllocationCount();
         engineAllocations += after - beforeStep;
         contactAllocations += after - beforeContacts;
         touchingPairs += physics.touchingPairCount();
@@ -148,9 +148,9 @@ void BM_RaycastAfterMoves(benchmark::State& state) {
     std::size_t allocations = 0;
     for (auto _ : state) {
         crowd.MoveKinematics();
-        const std::size_t before = engine_bench::AllocationCount();
+        const std::size_t before = testkit::AllocationCount();
         benchmark::DoNotOptimize(engine::Physics::Raycast(down, 100.0f, engine::LayerMask::Everything(), hit));
-        allocations += engine_bench::AllocationCount() - before;
+        allocations += testkit::AllocationCount() - before;
     }
     state.counters["allocs_per_ray"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
@@ -183,10 +183,10 @@ void BM_PoolRoundTrip(benchmark::State& state) {
     std::size_t allocations = 0;
     const std::size_t bulletBefore = bulletAllocations.load();
     for (auto _ : state) {
-        const std::size_t before = engine_bench::AllocationCount();
+        const std::size_t before = testkit::AllocationCount();
         pooled.SetActive(false);
         pooled.SetActive(true);
-        allocations += engine_bench::AllocationCount() - before;
+        allocations += testkit::AllocationCount() - before;
     }
     const auto trips = static_cast<double>(state.iterations());
     state.counters["allocs_per_trip"] = static_cast<double>(allocations) / trips;

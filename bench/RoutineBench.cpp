@@ -2,10 +2,10 @@
 // frame pool and wait lists are warm.
 #include <benchmark/benchmark.h>
 
-#include "bench/support/AllocationCounter.h"
 #include "engine/core/Instantiate.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/World.h"
+#include "testkit/AllocationCounter.h"
 
 namespace {
 
@@ -27,9 +27,9 @@ void StartAndFinish(benchmark::State& state) {
         world.StepFrames(3);
     };
     round();  // warm up the frame pool and the wait lists
-    const std::size_t before = engine_bench::AllocationCount();
+    const std::size_t before = testkit::AllocationCount();
     for (auto _ : state) round();
-    const std::size_t allocations = engine_bench::AllocationCount() - before;
+    const std::size_t allocations = testkit::AllocationCount() - before;
     const double routines = static_cast<double>(count) * static_cast<double>(state.iterations());
     state.counters["allocations_per_routine"] = static_cast<double>(allocations) / routines;
     state.counters["ns_per_routine"] = benchmark::Counter(routines, benchmark::Counter::kIsRate | benchmark::Counter::kInvert,

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "bench/support/AllocationCounter.h"
 #include "engine/time/World.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/tween/Tweens.h"
+#include "testkit/AllocationCounter.h"
 
 namespace {
 
@@ -31,14 +31,14 @@ void StartEndlessTweens(engine::World& world, int count) {
 }
 
 void ReportAllocations(benchmark::State& state, std::size_t allocationsBefore, std::int64_t frames) {
-    const std::size_t allocations = engine_bench::AllocationCount() - allocationsBefore;
+    const std::size_t allocations = testkit::AllocationCount() - allocationsBefore;
     state.counters["allocations_per_frame"] =
         benchmark::Counter(frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0);
 }
 
 // Advances the runner once per benchmark iteration, counting the allocations made meanwhile.
 void MeasureAdvance(benchmark::State& state, engine::World& world, engine::TweenRunner& runner) {
-    const std::size_t before = engine_bench::AllocationCount();
+    const std::size_t before = testkit::AllocationCount();
     std::int64_t frames = 0;
     for (auto _ : state) {
         runner.Advance(world, FrameSeconds);
@@ -94,7 +94,7 @@ void BM_WorldStepWithRunningTweens(benchmark::State& state) {
     StartEndlessTweens(world, static_cast<int>(state.range(0)));
     world.StepFrames(120, FrameSeconds);
 
-    const std::size_t before = engine_bench::AllocationCount();
+    const std::size_t before = testkit::AllocationCount();
     std::int64_t frames = 0;
     for (auto _ : state) {
         world.Step(FrameSeconds);

@@ -1,8 +1,11 @@
 #include "testkit/BoardScene.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
 #include <utility>
 
-#include "engine/core/LayerMask.h"
+#include "engine/assets/LoadReport.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -28,56 +31,54 @@
 namespace testkit {
 namespace {
 
-engine::LayerMask MaskOf(int layer) { return engine::LayerMask{1u << layer}; }
+// The game's own content, read from the source tree.
+const std::filesystem::path AssetsFolder = std::filesystem::path(CRUSHLANE_SOURCE_DIR) / "assets";
 
-// A kinematic trigger body, as vehicles on the board have.
-engine::BoxCollider& AddTriggerBody(engine::SceneObject& root) {
-    auto& collider = root.AddComponent<engine::BoxCollider>();
-    collider.size({1.0f, 1.0f, 1.6f});
-    collider.isTrigger(true);
-    auto& body = root.AddComponent<engine::Rigidbody>();
-    body.isKinematic(true);
-    body.useGravity(false);
-    return collider;
+std::string Lines(const engine::LoadReport& report) {
+    std::string text;
+    for (const std::string& line : report.Lines()) text += "\n  " + line;
+    return text;
 }
 
-// The model: a mesh with two wheels under it.
-engine::SceneObject& AddModel(engine::Scene& scene, engine::SceneObject& root, game::Rotation& wheels) {
-    engine::SceneObject& gfx = scene.CreateObject("Gfx", &root.transform());
-    gfx.AddComponent<engine::MeshRenderer>();
-    for (int i = 0; i < 2; ++i) {
-        engine::SceneObject& wheel = scene.CreateObject("Wheel" + std::to_string(i), &gfx.transform());
-        wheel.transform().localPosition({i == 0 ? -0.5f : 0.5f, -0.3f, 0.0f});
-        wheels._wheels.emplace_back(wheel.transform());
+engine::Transform& Child(const engine::SceneObject& root, const std::string& path) {
+    const engine::Transform* at = &root.transform();
+    std::size_t begin = 0;
+    while (begin <= path.size()) {
+        const std::size_t end = std::min(path.find('/', begin), path.size());
+        at = at->Find(std::string_view(path).substr(begin, end - begin));
+        if (!at) throw std::runtime_error("testkit: the board prefab has no '" + path + "'");
+        begin = end + 1;
     }
-    return gfx;
+    return const_cast<engine::Transform&>(*at);
+}
+
+template <class T>
+T& PartOf(const engine::Transform& object, const std::string& what) {
+    T* part = object.sceneObject().GetComponent<T>();
+    if (!part) throw std::runtime_error("testkit: '" + object.sceneObject().name() + "' has no " + what);
+    return *part;
 }
 
 }  // namespace
 
-BoardScene::BoardScene(int vehiclesPerPool) {
+BoardScene::BoardScene(int vehiclesPerPool, const TemplateOverrides& overrides) {
     for (int level = 1; level <= VehicleLevels; ++level) {
         vehicleNames_[static_cast<std::size_t>(level - 1)] = "Vehicle_" + std::to_string(level);
     }
     engine::Screen::SetSize(1080, 1920);
-    engine::Layers::SetName(GridBoxLayer, "GridBox");
-    engine::Layers::SetName(EntityLayer, "Entity");
-    engine::Layers::SetName(GameGridLayer, "GameGrid");
-    engine::Layers::SetName(RayBlockLayer, "RayBlock");
     // Systems are added before the first frame, never from inside one.
     engine::PhysicsWorld::Of(world);
     engine::TweenRunner::Of(world);
     script = &engine::PointerScript::Of(world);
 
+    LoadProject();
     BuildCamera();
-    BuildBoard();
-    for (int i = 0; i < LaneCount; ++i) lanes[static_cast<std::size_t>(i)] = BuildLane(i);
-    BuildPathController();
-    BuildMergeData();
-    BuildVehicleTemplates();
+    LoadVehicleTemplates();
+    if (overrides) overrides(*this);
+    ReadVehicleValues();
     BuildPools(vehiclesPerPool);
+    LoadBoard();
     BuildStats();
-    BuildVehicleController();
 }
 
 BoardScene::~BoardScene() {
@@ -85,6 +86,27 @@ BoardScene::~BoardScene() {
     game::LevelAdjustor::LevelCreated.Clear();
     game::EntityMergeController::OnEntityCreated.Clear();
     engine::Layers::Reset();
+}
+
+void BoardScene::LoadProject() {
+    assets = std::make_unique<engine::AssetDatabase>(world, AssetsFolder);
+    engine::LoadReport report;
+    if (!assets->LoadProject(report)) throw std::runtime_error("testkit: the project table did not load:" + Lines(report));
+    const std::pair<int, const char*> expected[] = {
+        {EntityLayer, "Entity"}, {GridBoxLayer, "GridBox"}, {GameGridLayer, "GameGrid"}, {RayBlockLayer, "UI"}};
+    for (const auto& [layer, name] : expected) {
+        if (engine::Layers::Name(layer) != name) {
+            throw std::runtime_error("testkit: layer " + std::to_string(layer) + " of the project is '" +
+                                     engine::Layers::Name(layer) + "', the kit expects '" + name + "'");
+        }
+    }
+}
+
+engine::SceneObject& BoardScene::LoadPrefab(const std::string& path) {
+    engine::LoadReport report;
+    engine::SceneObject* root = assets->LoadPrefab(path, report);
+    if (!root || report.HasErrors()) throw std::runtime_error("testkit: " + path + " did not load:" + Lines(report));
+    return *root;
 }
 
 const BoardScene::VehiclePool& BoardScene::PoolOf(int level) const {
@@ -110,172 +132,64 @@ engine::SceneObject& BoardScene::AddLaneWall(int index, float along, const std::
     wall.tag(tag);
     wall.transform().position(entry + glm::vec3(0.0f, 0.5f, along));
     auto& box = wall.AddComponent<engine::BoxCollider>();
-    box.size({3.0f, 2.0f, 0.5f});
+    box.size({1.8f, 2.0f, 0.5f});  // as wide as the lane
     box.isTrigger(true);
     return wall;
 }
 
+// Where the game scene (assets/scenes/game.json) puts its camera.
 void BoardScene::BuildCamera() {
     engine::SceneObject& object = world.scene().CreateObject("Main Camera");
     object.tag("MainCamera");
-    object.transform().position({-1.0f, 30.0f, 4.0f});
-    object.transform().rotation(engine::QuatFromEuler({90.0f, 0.0f, 0.0f}));  // looking straight down
+    object.transform().position({0.0f, 16.0f, -14.0f});
+    object.transform().rotation(engine::QuatFromEuler({50.0f, 0.0f, 0.0f}));
     camera = object.AddComponent<engine::Camera>();
+    camera->fieldOfView(50.0f);
 }
 
-// A cell: a thin box on `layer`, its slot half a unit above it and a hidden marker.
-game::GridBox& BoardScene::MakeCell(const std::string& name, engine::Transform* parent, const glm::vec3& position,
-                                    int layer) {
-    engine::SceneObject& object = world.scene().CreateObject(name, parent);
-    object.layer(layer);
-    object.transform().position(position);
-    object.AddComponent<engine::BoxCollider>().size({1.8f, 0.1f, 1.8f});
-    auto& cell = object.AddComponent<game::GridBox>();
-    engine::SceneObject& slotObject = world.scene().CreateObject(name + "_Slot", &object.transform());
-    slotObject.transform().localPosition({0.0f, 0.5f, 0.0f});
-    cell.slot = slotObject.AddComponent<game::Slot>();
-    engine::SceneObject& marker = world.scene().CreateObject(name + "_Highlight", &object.transform());
-    marker.SetActive(false);
-    cell._highlight = marker;
-    return cell;
-}
-
-void BoardScene::BuildBoard() {
-    engine::SceneObject& object = world.scene().CreateObject("Board");
-    board = object.AddComponent<game::VehicleGridController>();
-    for (int row = 0; row < Rows; ++row) {
-        game::GridBoxes cells;
-        for (int column = 0; column < Columns; ++column) {
-            const glm::vec3 position{-6.0f + 2.0f * static_cast<float>(column), 0.0f,
-                                     -2.0f + 2.0f * static_cast<float>(row)};
-            cells.columns.emplace_back(MakeCell("Cell_" + std::to_string(row) + "_" + std::to_string(column),
-                                                &object.transform(), position, GridBoxLayer));
+void BoardScene::LoadVehicleTemplates() {
+    for (int level = 1; level <= VehicleLevels; ++level) {
+        engine::SceneObject& root = LoadPrefab("prefabs/vehicles/vehicle_" + std::to_string(level) + ".json");
+        auto* vehicle = root.GetComponent<game::Entity_Vehicle>();
+        if (!vehicle || !vehicle->mergeData.Get()) {
+            throw std::runtime_error("testkit: vehicle " + std::to_string(level) + " has no Entity_Vehicle with merge data");
         }
-        board->grids.push_back(std::move(cells));
+        templates.emplace_back(*vehicle);
+        mergeData.push_back(vehicle->mergeData.Get());
     }
 }
 
-BoardScene::Lane BoardScene::BuildLane(int index) {
-    const float x = 2.0f + 3.0f * static_cast<float>(index);
-    Lane lane;
-    // The lane object is its own entry cell; its collider is not on the cell layer, so the board
-    // never sees it.
-    game::GridBox& cell = MakeCell("Lane" + std::to_string(index), nullptr, {x, 0.0f, -2.0f}, 0);
-    cell.sceneObject().tag("CombatLine");
-    lane.cell = cell;
-    lane.highlight = cell._highlight;
-
-    auto& path = world.scene().CreateObject("LanePath" + std::to_string(index)).AddComponent<engine::Path>();
-    path.waypoints = {{x, 0.0f, 14.0f}, {x, 0.0f, 6.0f}, {x, 0.0f, -2.0f}};
-    lane.path = path;
-
-    // Filled while inactive, as a loaded scene is, so that the components wake up complete.
-    engine::SceneObject& roadObject = world.scene().CreateObject("Road", &cell.transform());
-    roadObject.SetActive(false);
-    auto& road = roadObject.AddComponent<engine::RoadExtruder>();
-    road.path = path;
-    road.segmentWidth = 2.0f;
-    road.segmentLayer = 0;  // the layer change moves it to "GameGrid"
-    roadObject.AddComponent<game::SemgentLayerChange>()._segmentExtrusion = road;
-    roadObject.SetActive(true);
-    lane.road = road;
-    return lane;
-}
-
-void BoardScene::BuildPathController() {
-    paths = world.scene().CreateObject("PathController").AddComponent<game::PathController>();
-    for (const Lane& lane : lanes) paths->_linePaths[lane.cell] = lane.path;
-}
-
-void BoardScene::BuildMergeData() {
-    vehicleKind = std::make_unique<game::ItemType>();
-    vehicleKind->name("Vehicle");
-    for (int level = 1; level <= VehicleLevels; ++level) {
-        auto data = std::make_unique<game::MergeData>();
-        data->name("vehicle_" + std::to_string(level));
-        data->level = level;
-        data->ownType = vehicleKind.get();
-        mergeData.push_back(std::move(data));
-    }
-    // Each level merges with its own kind into the next; the top level has an empty table.
-    for (int level = 1; level < VehicleLevels; ++level) {
-        MergeDataOf(level).mergeDictionary[engine::Ref<game::ItemType>(vehicleKind.get())] = &MergeDataOf(level + 1);
-    }
-}
-
-// A vehicle as its prefab is: board input, movement and merging, the lane run (cart, wheels) and
-// combat, every reference between them set. The components are added in the prefab's order.
-game::Entity_Vehicle& BoardScene::MakeVehicleTemplate(int level) {
-    engine::Scene& scene = world.templates();
-    engine::SceneObject& root = scene.CreateObject(vehicleNames_.at(static_cast<std::size_t>(level - 1)));
-    root.layer(EntityLayer);
-    engine::BoxCollider& collider = AddTriggerBody(root);
-
-    auto& input = root.AddComponent<game::InputController>();
-    input.gridBoxLayer = MaskOf(GridBoxLayer);
-    input.entityLayer = MaskOf(EntityLayer);
-    auto& vehicle = root.AddComponent<game::Entity_Vehicle>();
-    auto& movement = root.AddComponent<game::MovementController_Vehicle>();
-    movement._gameAreaLayer = MaskOf(GameGridLayer);
-    movement._rayBlockLayer = MaskOf(RayBlockLayer);
-    movement._entity = vehicle;
-    auto& merge = root.AddComponent<game::EntityMergeController>();
-    merge._pooling = true;
-    merge._entity = vehicle;
-
-    auto& cart = root.AddComponent<engine::PathCart>();
-    cart.enabled(false);
-    auto& wheels = root.AddComponent<game::Rotation>();
-    wheels._speed = WheelDegreesPerStep;
-    wheels.enabled(false);
-    auto& run = root.AddComponent<game::Vehicle_MovementOnLine>();
-    run.enabled(false);
-    auto& combat = root.AddComponent<game::Vehicle_Combat>();
-
-    engine::SceneObject& gfx = AddModel(scene, root, wheels);
-    engine::SceneObject& label = scene.CreateObject("Label", &root.transform());
-    label.transform().localPosition({0.0f, 1.2f, 0.0f});
-    engine::SceneObject& effect = scene.CreateObject("DestroyEffect", &root.transform());
-
-    vehicle.type = static_cast<game::EntityType>(level - 1);
-    vehicle.mergeable = true;
-    vehicle.inputController = input;
-    vehicle.movementController = movement;
-    vehicle.mergeController = merge;
-    vehicle.mergeData = &MergeDataOf(level);
-    vehicle._gfx = gfx.transform();
-    vehicle._lineMovement = run;
-    vehicle._collider = collider;
-    vehicle._levelText = label.AddComponent<engine::WorldText>();
-    vehicle._defaultScale = BoardScale;
-
-    run._vehicle = vehicle;
-    run._vehicleWheelRotate = wheels;
-    run._speed = VehicleLaneSpeed;
-    run._vehicleGfx = gfx.transform();
-    run._lineScale = LaneScale;
-    run._cart = cart;
-    run._pathOffSet = VehiclePathOffset;
-
-    combat._maxHealt = VehicleMaxHealth;
-    combat._entity = vehicle;
-    combat._destroyEffect = effect;
-    combat._destroyWallTag = DestroyWallTag;
-    return vehicle;
-}
-
-void BoardScene::BuildVehicleTemplates() {
-    for (int level = 1; level <= VehicleLevels; ++level) {
-        game::Entity_Vehicle& vehicle = MakeVehicleTemplate(level);
-        MergeDataOf(level).skinTemplate = vehicle;
-        templates.emplace_back(vehicle);
-    }
+void BoardScene::ReadVehicleValues() {
+    const auto& combat = TemplatePart<game::Vehicle_Combat>(1);
+    const auto& run = TemplatePart<game::Vehicle_MovementOnLine>(1);
+    vehicleMaxHealth = combat._maxHealt;
+    destroyWallTag = combat._destroyWallTag;
+    vehicleLaneSpeed = run._speed;
+    vehiclePathOffset = run._pathOffSet;
+    laneScale = run._lineScale;
+    boardScale = TemplatePart<game::Entity_Vehicle>(1)._defaultScale;
+    wheelDegreesPerStep = run._vehicleWheelRotate->_speed;
 }
 
 void BoardScene::BuildPools(int vehiclesPerPool) {
     pools = world.scene().CreateObject("Pools").AddComponent<game::Pool::PoolManager>();
     for (const engine::Ref<game::Entity_Vehicle>& vehicle : templates) {
         pools->CreateObjectPool<game::Entity>(vehicle->sceneObject().name(), vehicle->sceneObject(), vehiclesPerPool);
+    }
+}
+
+void BoardScene::LoadBoard() {
+    engine::SceneObject& root = world.scene().Instantiate(LoadPrefab("prefabs/board/board.json"));
+    board = PartOf<game::VehicleGridController>(root.transform(), "VehicleGridController");
+    vehicles = PartOf<game::VehicleController>(root.transform(), "VehicleController");
+    paths = PartOf<game::PathController>(root.transform(), "PathController");
+    for (int i = 0; i < LaneCount; ++i) {
+        const std::string lanePath = "Lanes/Lane" + std::to_string(i);
+        Lane& lane = lanes[static_cast<std::size_t>(i)];
+        lane.cell = PartOf<game::GridBox>(Child(root, lanePath), "GridBox");
+        lane.highlight = lane.cell->_highlight;
+        lane.path = PartOf<engine::Path>(Child(root, lanePath + "/Path"), "Path");
+        lane.road = PartOf<engine::RoadExtruder>(Child(root, lanePath + "/Road"), "RoadExtruder");
     }
 }
 
@@ -292,11 +206,6 @@ void BoardScene::BuildStats() {
         stats->statItems[type] = item;
     }
     object.SetActive(true);
-}
-
-void BoardScene::BuildVehicleController() {
-    vehicles = world.scene().CreateObject("VehicleController").AddComponent<game::VehicleController>();
-    vehicles->maxEntity = -1;  // no purchase limit
 }
 
 }  // namespace testkit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -32,34 +34,31 @@
 
 namespace testkit {
 
-// A small level made in code, for tests and benchmarks: a camera looking down at a 3 x 3 board,
-// two lanes beside it whose paths run from far away (their start) to the lane's entry cell next to
-// the board (their end), pools of the five vehicle levels, the statistics rows, a path map and the
-// vehicle purchase.
+// The shipped board in play, for tests and benchmarks: the board prefab (3 x 3 cells in front of
+// three lanes, the purchase, the path map) and the five vehicle prefabs loaded from assets/, as the
+// game loads them, with the camera where the game scene puts it, pools of the five vehicle levels
+// and the statistics rows. What is tested and benchmarked is what ships; a test that needs other
+// values changes the loaded vehicle templates through `TemplateOverrides` before any copy is made.
 //
-// Cell (row, column) stands at x = -6 + 2 column, z = -2 + 2 row; lane i runs along x = 2 + 3 i
-// from z = 14 down to its entry cell at z = -2. Nothing has seen a frame when the constructor
-// returns.
+// Lane i is the board's Lanes/Lane<i>: its entry cell (the lane object) stands at the lane's near
+// end, its path runs from far up the lane (its start) down to the entry (its end). Nothing has seen
+// a frame when the constructor returns.
 class BoardScene {
 public:
-    static constexpr int GridBoxLayer = 8;
-    static constexpr int EntityLayer = 9;
-    static constexpr int GameGridLayer = 10;
-    static constexpr int RayBlockLayer = 11;
+    // The project's layer table, as assets/project.json names it (checked on construction).
+    static constexpr int EntityLayer = 1;
+    static constexpr int GridBoxLayer = 2;
+    static constexpr int GameGridLayer = 3;
+    static constexpr int RayBlockLayer = 8;  // "UI": what blocks a vehicle's lane ray
 
     static constexpr int Rows = 3;
     static constexpr int Columns = 3;
-    static constexpr int LaneCount = 2;
+    static constexpr int LaneCount = 3;
     static constexpr int VehicleLevels = 5;
-    static constexpr float VehicleMaxHealth = 3.0f;
-    static constexpr float VehicleLaneSpeed = 4.0f;
-    static constexpr float VehiclePathOffset = 1.5f;
-    static constexpr float WheelDegreesPerStep = 12.0f;
-    static constexpr glm::vec3 BoardScale{0.8f, 0.8f, 0.8f};
-    static constexpr glm::vec3 LaneScale{1.5f, 1.5f, 1.5f};
-    static constexpr const char* DestroyWallTag = "DestroyWall";
 
     using VehiclePool = game::Pool::ComponentPool<game::Entity>;
+    // Runs on the loaded vehicle templates before the pools copy them.
+    using TemplateOverrides = std::function<void(BoardScene&)>;
 
     // One lane: the object tagged "CombatLine" that is its entry cell, its path, and the road built
     // along the path by an extruder whose segments a SemgentLayerChange keeps on "GameGrid".
@@ -71,7 +70,7 @@ public:
     };
 
     // Each vehicle pool starts with `vehiclesPerPool` idle clones.
-    explicit BoardScene(int vehiclesPerPool);
+    explicit BoardScene(int vehiclesPerPool, const TemplateOverrides& overrides = {});
     // Clears the process-wide events and layer names the scene touched, for the next scene.
     ~BoardScene();
     BoardScene(const BoardScene&) = delete;
@@ -83,6 +82,11 @@ public:
     static game::Entity* PlacedOn(const game::GridBox& cell) { return cell.slot->PlacedItem.Get(); }
     game::MergeData& MergeDataOf(int level) const { return *mergeData.at(static_cast<std::size_t>(level - 1)); }
     int StatCount(game::StatType type) const { return stats->statItems.Find(type)->counter; }
+    // A component of the vehicle template of `level`.
+    template <class T>
+    T& TemplatePart(int level) const {
+        return *templates.at(static_cast<std::size_t>(level - 1))->GetComponent<T>();
+    }
 
     // The pool of vehicles of `level`, and how many of them are idle there or out in play.
     const VehiclePool& PoolOf(int level) const;
@@ -98,32 +102,39 @@ public:
     // A trigger across lane `index`, `along` units up from its entry cell, tagged (and named) `tag`.
     engine::SceneObject& AddLaneWall(int index, float along, const std::string& tag);
 
-    // Data assets outlive the world, as loaded assets do.
-    std::unique_ptr<game::ItemType> vehicleKind;
-    std::vector<std::unique_ptr<game::MergeData>> mergeData;
     engine::World world;
+    // The game's assets; it goes before the world, as in the game.
+    std::unique_ptr<engine::AssetDatabase> assets;
     engine::PointerScript* script = nullptr;  // a system of `world`, which owns it
     engine::Ref<engine::Camera> camera;
     engine::Ref<game::VehicleGridController> board;
     std::array<Lane, LaneCount> lanes{};
     engine::Ref<game::PathController> paths;
+    // Loaded with the vehicle prefabs; owned by `assets`.
+    std::vector<game::MergeData*> mergeData;
     std::vector<engine::Ref<game::Entity_Vehicle>> templates;
     engine::Ref<game::Pool::PoolManager> pools;
     engine::Ref<game::StatsManager> stats;
     engine::Ref<game::VehicleController> vehicles;
 
+    // The level-1 vehicle as loaded (after the overrides), for tests that follow one vehicle.
+    float vehicleMaxHealth = 0.0f;
+    float vehicleLaneSpeed = 0.0f;
+    float vehiclePathOffset = 0.0f;
+    float wheelDegreesPerStep = 0.0f;
+    glm::vec3 boardScale{1.0f};
+    glm::vec3 laneScale{1.0f};
+    std::string destroyWallTag;
+
 private:
+    void LoadProject();
+    engine::SceneObject& LoadPrefab(const std::string& path);
     void BuildCamera();
-    game::GridBox& MakeCell(const std::string& name, engine::Transform* parent, const glm::vec3& position, int layer);
-    void BuildBoard();
-    Lane BuildLane(int index);
-    void BuildPathController();
-    void BuildMergeData();
-    game::Entity_Vehicle& MakeVehicleTemplate(int level);
-    void BuildVehicleTemplates();
+    void LoadVehicleTemplates();
+    void ReadVehicleValues();
     void BuildPools(int vehiclesPerPool);
+    void LoadBoard();
     void BuildStats();
-    void BuildVehicleController();
 
     // Template and pool names, made once so that pool lookups in play allocate nothing.
     std::array<std::string, VehicleLevels> vehicleNames_;

@@ -32,10 +32,12 @@ std::vector<RegisteredCheck>& Checks() {
     return checks;
 }
 
-// The described fields of something data wrote, for reading.
+// The described fields of something data wrote, for reading: a component's header (a behaviour's
+// "enabled") and then its fields.
 ConstFieldList DescribedFields(const Object& object) {
     ConstFieldList fields;
     if (const auto* component = dynamic_cast<const Component*>(&object)) {
+        component->DescribeHeader(fields);
         component->Describe(fields);
     } else if (const auto* asset = dynamic_cast<const DataAsset*>(&object)) {
         asset->Describe(fields);

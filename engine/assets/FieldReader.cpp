@@ -359,6 +359,7 @@ void FieldReader::ReadValue(const json& value, FieldHandle field, const std::str
         }
         case FieldKind::Color: return ReadColor(value, field, fieldPath);
         case FieldKind::LayerMask: return ReadLayerMask(value, field, fieldPath);
+        case FieldKind::Layer: return ReadLayer(value, field, fieldPath);
         case FieldKind::Enum: return ReadEnum(value, field, fieldPath);
         case FieldKind::Reference: return ReadReference(value, field, fieldPath);
         case FieldKind::List: return ReadList(value, field, fieldPath);
@@ -455,6 +456,20 @@ void FieldReader::ReadLayerMask(const json& value, FieldHandle field, const std:
         read.value |= 1u << layer;
     }
     mask = read;
+}
+
+void FieldReader::ReadLayer(const json& value, FieldHandle field, const std::string& fieldPath) {
+    if (value.is_string()) {
+        const int layer = Layers::IndexOf(value.get<std::string>());
+        if (layer < 0) return Error(value, fieldPath, "unknown layer " + Quote(value.get<std::string>()));
+        field.type->setInt(field.value, layer);
+        return;
+    }
+    const auto number = WholeNumber(value);
+    if (!number || *number < 0 || *number >= Layers::Count) {
+        return Error(value, fieldPath, "expected a layer name, got " + DescribeJsonValue(value));
+    }
+    field.type->setInt(field.value, *number);
 }
 
 void FieldReader::ReadEnum(const json& value, FieldHandle field, const std::string& fieldPath) {

@@ -50,6 +50,7 @@ private:
                      const char* shape);
     void ReadColor(const Json& value, FieldHandle field, const std::string& fieldPath);
     void ReadLayerMask(const Json& value, FieldHandle field, const std::string& fieldPath);
+    void ReadLayer(const Json& value, FieldHandle field, const std::string& fieldPath);
     void ReadEnum(const Json& value, FieldHandle field, const std::string& fieldPath);
     void ReadReference(const Json& value, FieldHandle field, const std::string& fieldPath);
     void ReadList(const Json& value, FieldHandle field, const std::string& fieldPath);

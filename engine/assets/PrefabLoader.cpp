@@ -110,7 +110,7 @@ SceneObject* PrefabLoader::MakeObject(const json& entry, Transform* parent, cons
             Error(*name, parentPath, "name", "the name " + Quote(name->get<std::string>()) +
                                                  " must not contain '/' or ':', which references use");
         } else {
-            object->name(name->get<std::string>());
+            SetProperty(*object, "name", *name, parentPath, "name");
         }
     } else if (defaultName.empty() && prefab == entry.end()) {
         Error(entry, parentPath, "name", "an object needs a \"name\"");
@@ -175,17 +175,15 @@ void PrefabLoader::ReadTransform(const json& value, SceneObject& object, const s
     }
 }
 
-bool PrefabLoader::SetProperty(SceneObject& object, std::string_view property, const json& value,
-                               const std::string& objectPath, const std::string& field) {
+bool PrefabLoader::CheckProperty(std::string_view property, const json& value, const std::string& objectPath,
+                                 const std::string& field) {
+    // What the field's kind cannot say: names must work in paths, tags come from the project.
     if (property == "name") {
         if (!value.is_string() || value.get<std::string>().empty() || !ObjectPath::IsUsableName(value.get<std::string>())) {
             Error(value, objectPath, field, "expected a name without '/' or ':', got " + DescribeJsonValue(value));
             return false;
         }
-        object.name(value.get<std::string>());
-        return true;
-    }
-    if (property == "tag") {
+    } else if (property == "tag") {
         if (!value.is_string()) {
             Error(value, objectPath, field, "expected a tag name, got " + DescribeJsonValue(value));
             return false;
@@ -196,56 +194,52 @@ bool PrefabLoader::SetProperty(SceneObject& object, std::string_view property, c
                                                 Join(project.tags) + ")");
             return false;
         }
-        object.tag(value.get<std::string>());
-        return true;
     }
-    if (property == "layer") {
-        int layer = -1;
-        if (value.is_string()) {
-            layer = Layers::IndexOf(value.get<std::string>());
-            if (layer < 0) {
-                Error(value, objectPath, field, "unknown layer " + Quote(value.get<std::string>()));
-                return false;
-            }
-        } else if (const auto number = FieldReader::WholeNumber(value); number && *number >= 0 && *number < Layers::Count) {
-            layer = static_cast<int>(*number);
-        } else {
-            Error(value, objectPath, field, "expected a layer name, got " + DescribeJsonValue(value));
-            return false;
-        }
-        object.layer(layer);
-        return true;
+    return true;
+}
+
+bool PrefabLoader::SetProperty(SceneObject& object, std::string_view property, const json& value,
+                               const std::string& objectPath, const std::string& field) {
+    // The object's header (name, tag, layer, active) and its transform's fields (position, rotation,
+    // scale), read through their descriptions.
+    FieldList header;
+    object.Describe(header);
+    const FieldList::Entry* entry = FieldReader::FindEntry(header, property);
+    if (!entry) {
+        FieldList placement;
+        object.transform().Describe(placement);
+        entry = FieldReader::FindEntry(placement, property);
+        if (entry) return ReadProperty(entry->field, value, objectPath, field);
+        Error(value, objectPath, field,
+              "unknown property (an object has: name, tag, layer, active, position, rotation, scale)");
+        return false;
     }
-    if (property == "active") {
-        if (!value.is_boolean()) {
-            Error(value, objectPath, field, "expected true or false, got " + DescribeJsonValue(value));
-            return false;
-        }
-        object.SetActive(value.get<bool>());
-        return true;
+    if (!CheckProperty(property, value, objectPath, field)) return false;
+    const bool read = ReadProperty(entry->field, value, objectPath, field);
+    object.OnHeaderWritten();
+    return read;
+}
+
+bool PrefabLoader::ReadProperty(FieldHandle target, const json& value, const std::string& objectPath,
+                                const std::string& field) {
+    const std::size_t before = report_.Revision();
+    FieldReader reader(document_, report_, references_, objectPath);
+    reader.ReadValue(value, target, field);
+    return report_.Revision() == before;
+}
+
+bool PrefabLoader::SetEnabled(Component& component, const json& value, const std::string& objectPath,
+                              const std::string& typeName, const std::string& field) {
+    FieldList header;
+    component.DescribeHeader(header);
+    const FieldList::Entry* entry = FieldReader::FindEntry(header, "enabled");
+    if (!entry) {
+        Error(value, objectPath, field, typeName + " has no enabled flag: it is not a behaviour");
+        return false;
     }
-    if (property == "position" || property == "scale" || property == "rotation") {
-        const std::size_t before = report_.Revision();
-        FieldReader reader(document_, report_, references_, objectPath);
-        Transform& transform = object.transform();
-        if (property == "rotation") {
-            glm::quat rotation = transform.localRotation();
-            reader.ReadValue(value, {&rotation, &FieldTypeOf<glm::quat>()}, field);
-            transform.localRotation(rotation);
-        } else {
-            glm::vec3 vector = property == "position" ? transform.localPosition() : transform.localScale();
-            reader.ReadValue(value, {&vector, &FieldTypeOf<glm::vec3>()}, field);
-            if (property == "position") {
-                transform.localPosition(vector);
-            } else {
-                transform.localScale(vector);
-            }
-        }
-        return report_.Revision() == before;
-    }
-    Error(value, objectPath, field,
-          "unknown property (an object has: name, tag, layer, active, position, rotation, scale)");
-    return false;
+    const bool read = ReadProperty(entry->field, value, objectPath, field);
+    component.OnHeaderWritten();
+    return read;
 }
 
 void PrefabLoader::BuildComponents(const json& list, SceneObject& object, const std::string& objectPath) {
@@ -297,14 +291,7 @@ void PrefabLoader::BuildComponent(const json& entry, SceneObject& object, const 
         const std::string& key = it.key();
         const json& value = it.value();
         if (key == "enabled") {
-            auto* behaviour = dynamic_cast<Behaviour*>(component);
-            if (!behaviour) {
-                Error(value, objectPath, typeName + ".enabled", typeName + " has no enabled flag: it is not a behaviour");
-            } else if (!value.is_boolean()) {
-                Error(value, objectPath, typeName + ".enabled", "expected true or false, got " + DescribeJsonValue(value));
-            } else {
-                behaviour->enabled(value.get<bool>());
-            }
+            SetEnabled(*component, value, objectPath, typeName, typeName + ".enabled");
         } else if (key == "fields") {
             fields_.push_back({*component, &value, objectPath, typeName});
             if (value.is_object()) {
@@ -381,14 +368,7 @@ void PrefabLoader::ApplyOverride(SceneObject& instance, const std::string& key, 
     FieldList fields;
     component->Describe(fields);
     if (fieldPath == "enabled" && !FieldReader::FindEntry(fields, "enabled")) {
-        auto* behaviour = dynamic_cast<Behaviour*>(component);
-        if (!behaviour) {
-            Error(value, targetPath, rest, componentSpec + " has no enabled flag: it is not a behaviour");
-        } else if (!value.is_boolean()) {
-            Error(value, targetPath, rest, "expected true or false, got " + DescribeJsonValue(value));
-        } else {
-            behaviour->enabled(value.get<bool>());
-        }
+        SetEnabled(*component, value, targetPath, componentSpec, rest);
         return;
     }
     FieldReader reader(document_, report_, references_, targetPath);

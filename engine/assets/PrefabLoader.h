@@ -8,6 +8,7 @@
 #include "engine/assets/Json.h"
 
 #include "engine/assets/AssetReferences.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -69,6 +70,12 @@ private:
     // name, tag, layer, active, position, rotation, scale; false when the value was refused.
     bool SetProperty(SceneObject& object, std::string_view property, const Json& value,
                      const std::string& objectPath, const std::string& field);
+    bool CheckProperty(std::string_view property, const Json& value, const std::string& objectPath,
+                       const std::string& field);
+    bool ReadProperty(FieldHandle target, const Json& value, const std::string& objectPath, const std::string& field);
+    // A component's "enabled", through its header; an error for components that are not behaviours.
+    bool SetEnabled(Component& component, const Json& value, const std::string& objectPath, const std::string& typeName,
+                    const std::string& field);
     void ApplyFields();
     void ApplyOverrides();
     void ApplyOverride(SceneObject& instance, const std::string& key, const Json& value,

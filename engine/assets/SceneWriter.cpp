@@ -69,6 +69,13 @@ json ColorJson(const Color& color) {
     return text;
 }
 
+template <class T>
+ConstFieldList Described(const T& value) {
+    ConstFieldList fields;
+    value.Describe(fields);
+    return fields;
+}
+
 std::vector<SceneObject*> LiveChildren(const SceneObject& object) {
     std::vector<SceneObject*> children;
     for (const Transform* child : object.transform().children()) {
@@ -120,29 +127,12 @@ void SceneWriter::Index(const SceneObject& object, const std::string& path) {
 
 json SceneWriter::WriteObject(const SceneObject& object, const std::string& objectPath) {
     objectPath_ = objectPath;
-    json written;
-    written["name"] = object.name();
+    json written = WriteChanged(Described(object), Described(SceneObject::Header{}), {});
+    written["name"] = object.name();  // every object names itself, even when the name is a default
     if (object.name().empty() || !ObjectPath::IsUsableName(object.name())) {
         Problem({}, "the name '" + object.name() + "' cannot be read back (names are not empty and have no '/' or ':')");
     }
-    if (object.tag() != "Untagged") written["tag"] = object.tag();
-    if (object.layer() != 0) {
-        const std::string& layer = Layers::Name(object.layer());
-        written["layer"] = layer.empty() ? json(object.layer()) : json(layer);
-    }
-    if (!object.activeSelf()) written["active"] = false;
-    // Only what differs from the identity is written.
-    const Transform& transform = object.transform();
-    const glm::vec3 position = transform.localPosition();
-    const glm::quat turn = transform.localRotation();
-    const glm::vec3 scale = transform.localScale();
-    json placement = json::object();
-    if (position != glm::vec3(0.0f)) placement["position"] = Floats({position.x, position.y, position.z});
-    if (turn != glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) {
-        const glm::vec3 rotation = EulerFromQuat(turn);
-        placement["rotation"] = Floats({rotation.x, rotation.y, rotation.z});
-    }
-    if (scale != glm::vec3(1.0f)) placement["scale"] = Floats({scale.x, scale.y, scale.z});
+    json placement = WriteChanged(Described(object.transform()), Described(Transform::Local{}), "transform");
     if (!placement.empty()) written["transform"] = std::move(placement);
     json components = json::array();
     for (const auto& component : object.components()) {
@@ -162,10 +152,12 @@ json SceneWriter::WriteComponent(const Component& component, const std::string& 
     objectPath_ = objectPath;
     const std::string& typeName = component.GetType().name;
     if (!ObjectPath::FindComponentType(typeName)) Problem(typeName, "the type is not registered, so it cannot be read back");
-    json written{{"component", typeName}};
-    if (const auto* behaviour = dynamic_cast<const Behaviour*>(&component); behaviour && !behaviour->enabled()) {
-        written["enabled"] = false;
-    }
+    ConstFieldList header;
+    component.DescribeHeader(header);
+    ConstFieldList defaults;
+    component.DescribeHeaderDefaults(defaults);
+    json written = WriteChanged(header, defaults, typeName);
+    written["component"] = typeName;
     component.OnBeforeFieldsRead();
     ConstFieldList fields;
     component.Describe(fields);
@@ -174,6 +166,19 @@ json SceneWriter::WriteComponent(const Component& component, const std::string& 
         values[std::string(entry.name)] = WriteValue(entry.field, typeName + "." + std::string(entry.name));
     }
     if (!values.empty()) written["fields"] = std::move(values);
+    return written;
+}
+
+json SceneWriter::WriteChanged(const ConstFieldList& fields, const ConstFieldList& defaults, const std::string& fieldPath) {
+    json written = json::object();
+    for (std::size_t i = 0; i < fields.entries.size(); ++i) {
+        const ConstFieldList::Entry& entry = fields.entries[i];
+        const ConstFieldList::Entry* fallback = i < defaults.entries.size() ? &defaults.entries[i] : nullptr;
+        const FieldType& type = *entry.field.type;
+        if (fallback && type.equals && type.equals(entry.field.value, fallback->field.value)) continue;
+        const std::string name(entry.name);
+        written[name] = WriteValue(entry.field, fieldPath.empty() ? name : fieldPath + "." + name);
+    }
     return written;
 }
 
@@ -214,6 +219,11 @@ json SceneWriter::WriteValue(ConstFieldHandle field, const std::string& fieldPat
                 names.push_back(Layers::Name(layer));
             }
             return names;
+        }
+        case FieldKind::Layer: {
+            const int layer = static_cast<int>(type.getInt(field.value));
+            const std::string& name = layer >= 0 && layer < Layers::Count ? Layers::Name(layer) : std::string();
+            return name.empty() ? json(layer) : json(name);
         }
         case FieldKind::Enum: {
             const std::int64_t value = type.getInt(field.value);

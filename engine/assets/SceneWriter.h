@@ -49,6 +49,8 @@ private:
     void Index(const SceneObject& object, const std::string& path);
     Json WriteObject(const SceneObject& object, const std::string& objectPath);
     Json WriteComponent(const Component& component, const std::string& objectPath);
+    // The fields that differ from their defaults (the same description of a new value).
+    Json WriteChanged(const ConstFieldList& fields, const ConstFieldList& defaults, const std::string& fieldPath);
     Json WriteValue(ConstFieldHandle field, const std::string& fieldPath);
     Json WriteMap(ConstFieldHandle field, const std::string& fieldPath);
     Json WriteEvent(ConstFieldHandle field, const std::string& fieldPath);

@@ -11,13 +11,22 @@
 namespace engine {
 
 void Behaviour::enabled(bool value) {
-    if (enabled_ == value) return;
-    enabled_ = value;
+    if (header_.enabled == value) return;
+    header_.enabled = value;
+    if (IsCreated()) RefreshActiveAndEnabled();
+}
+
+void Behaviour::DescribeHeaderDefaults(ConstFields& fields) const {
+    static const Header defaults;
+    defaults.Describe(fields);
+}
+
+void Behaviour::OnHeaderWritten() {
     if (IsCreated()) RefreshActiveAndEnabled();
 }
 
 void Behaviour::RefreshActiveAndEnabled() {
-    const bool shouldBe = enabled_ && IsCreated() && !IsDestroyed() && sceneObject().activeInHierarchy() &&
+    const bool shouldBe = header_.enabled && IsCreated() && !IsDestroyed() && sceneObject().activeInHierarchy() &&
                           sceneObject().scene().IsLive();
     if (shouldBe == activeAndEnabled_) return;
     activeAndEnabled_ = shouldBe;

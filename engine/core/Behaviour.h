@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/routine/RoutineHandle.h"
 
 namespace engine {
@@ -16,7 +17,15 @@ class Routine;
 // override must not call the base hook.
 class Behaviour : public Component {
 public:
-    bool enabled() const { return enabled_; }
+    // A behaviour's header: its enabled flag, described apart from its fields (files write it beside
+    // "fields"). Defaults are what a new behaviour has.
+    struct Header {
+        bool enabled = true;
+
+        ENGINE_INLINE_FIELDS(self, fields) { fields("enabled", self.enabled); }
+    };
+
+    bool enabled() const { return header_.enabled; }
     void enabled(bool value);
     // Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const { return activeAndEnabled_; }
@@ -26,6 +35,11 @@ public:
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
+
+    void DescribeHeader(Fields& fields) override { header_.Describe(fields); }
+    void DescribeHeader(ConstFields& fields) const override { header_.Describe(fields); }
+    void DescribeHeaderDefaults(ConstFields& fields) const override;
+    void OnHeaderWritten() override;
 
     virtual void OnEnable() {}
     virtual void OnDisable() {}
@@ -47,7 +61,7 @@ private:
 
     enum : std::uint8_t { UpdateHook = 1, LateUpdateHook = 2, PhysicsStepHook = 4 };
 
-    bool enabled_ = true;
+    Header header_;
     std::uint8_t unusedHooks_ = 0;
     bool activeAndEnabled_ = false;
     bool started_ = false;

@@ -33,6 +33,12 @@ public:
     // visited to write (Fields) or to read (ConstFields). Types declare it with ENGINE_FIELDS.
     virtual void Describe(Fields&) {}
     virtual void Describe(ConstFields&) const {}
+    // The component's header, described apart from its fields (a behaviour's enabled flag), the
+    // header a new component of its kind has, and the call after a write visit of the header.
+    virtual void DescribeHeader(Fields&) {}
+    virtual void DescribeHeader(ConstFields&) const {}
+    virtual void DescribeHeaderDefaults(ConstFields&) const {}
+    virtual void OnHeaderWritten() {}
     // Runs before the described fields are read for a copy or a dump: a type whose fields mirror
     // live state (a UI element's position, held by its transform once placed) brings them up to
     // date here. It changes nothing a caller can observe.

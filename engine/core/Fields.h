@@ -15,6 +15,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/EnumInfo.h"
+#include "engine/core/LayerIndex.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 
@@ -39,6 +40,7 @@ enum class FieldKind : std::uint8_t {
     Quaternion,
     Color,
     LayerMask,
+    Layer,
     Enum,
     Reference,
     List,
@@ -53,6 +55,8 @@ struct FieldType {
     FieldKind kind = FieldKind::Bool;
     std::string_view typeName;
     void (*copy)(void* destination, const void* source) = nullptr;
+    // Plain values: whether two are the same (dumps leave out values that equal their default).
+    bool (*equals)(const void* a, const void* b) = nullptr;
     // Re-points every reference held in the value; null for kinds that hold none.
     void (*remap)(void* value, const RefRemapper& remapper) = nullptr;
 
@@ -218,9 +222,14 @@ void CopyAssign(void* destination, const void* source) {
     *static_cast<T*>(destination) = *static_cast<const T*>(source);
 }
 template <class T>
+bool Equal(const void* a, const void* b) {
+    return *static_cast<const T*>(a) == *static_cast<const T*>(b);
+}
+template <class T>
 FieldType Plain(FieldKind kind, std::string_view name) {
     FieldType type = MakeFieldType(kind, name);
     type.copy = &CopyAssign<T>;
+    type.equals = &Equal<T>;
     return type;
 }
 }  // namespace detail
@@ -287,6 +296,16 @@ struct FieldTraits<LayerMask> {
         FieldType type = detail::Plain<LayerMask>(FieldKind::LayerMask, "layer mask");
         type.getInt = [](const void* v) -> std::int64_t { return static_cast<const LayerMask*>(v)->value; };
         type.setInt = [](void* v, std::int64_t n) { static_cast<LayerMask*>(v)->value = static_cast<std::uint32_t>(n); };
+        return type;
+    }
+};
+
+template <>
+struct FieldTraits<LayerIndex> {
+    static FieldType Make() {
+        FieldType type = detail::Plain<LayerIndex>(FieldKind::Layer, "layer");
+        type.getInt = [](const void* v) -> std::int64_t { return static_cast<const LayerIndex*>(v)->value; };
+        type.setInt = [](void* v, std::int64_t n) { static_cast<LayerIndex*>(v)->value = static_cast<int>(n); };
         return type;
     }
 };
@@ -401,6 +420,16 @@ void CopyRecord(T& destination, const T& source) {
     source.Describe(from);
     FieldList to;
     destination.Describe(to);
+    CopyFields(from, to);
+}
+
+// The same for a component's header (a behaviour's enabled flag), described apart from its fields.
+template <class T>
+void CopyHeader(T& destination, const T& source) {
+    ConstFieldList from;
+    source.DescribeHeader(from);
+    FieldList to;
+    destination.DescribeHeader(to);
     CopyFields(from, to);
 }
 

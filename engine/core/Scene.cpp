@@ -93,11 +93,9 @@ SceneObject& Scene::InstantiateTree(const SceneObject& original, Transform* pare
     for (const SceneObject* source : sources) {
         Transform* copyParent = parent;
         if (source != &original) copyParent = &static_cast<SceneObject*>(copies.at(Key(source->transform().parent()->sceneObject().Handle())))->transform();
-        objects_.push_back(std::make_unique<SceneObject>(*this, source->name()));
+        objects_.push_back(std::make_unique<SceneObject>(*this, std::string()));
         SceneObject& object = *objects_.back();
-        object.tag_ = source->tag_;
-        object.layer_ = source->layer_;
-        object.activeSelf_ = source->activeSelf_;
+        CopyRecord(object, *source);  // the header: name, tag, layer, active
         if (copyParent) {
             object.transform_->parent_ = copyParent;
             copyParent->children_.push_back(object.transform_);
@@ -123,15 +121,13 @@ SceneObject& Scene::InstantiateTree(const SceneObject& original, Transform* pare
                            &source);
                 continue;
             }
-            if (auto* behaviour = dynamic_cast<Behaviour*>(target)) {
-                behaviour->enabled_ = static_cast<const Behaviour*>(component.get())->enabled_;
-            }
             copies.emplace(Key(component->Handle()), target);
             componentPairs.emplace_back(component.get(), target);
         }
     }
     for (auto& [source, target] : componentPairs) {
         source->OnBeforeFieldsRead();
+        CopyHeader(*target, *source);
         CopyRecord(*target, *source);
     }
     const RefRemapper remapper = [&copies](RefBase& ref) {

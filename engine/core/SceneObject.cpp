@@ -7,7 +7,8 @@
 
 namespace engine {
 
-SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
+SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene) {
+    header_.name = std::move(name);
     auto transform = std::unique_ptr<Transform>(new Transform());
     transform_ = transform.get();
     Attach(std::move(transform), TypeInfoOf<Transform>());
@@ -27,7 +28,7 @@ Component& SceneObject::AddComponent(const TypeInfo& type) {
     std::unique_ptr<Object> made = type.create ? type.create() : nullptr;
     auto* component = dynamic_cast<Component*>(made.get());
     if (!component) {
-        Log::Error("'" + type.name + "' cannot be added to '" + name_ + "': it is not a component that can be made");
+        Log::Error("'" + type.name + "' cannot be added to '" + header_.name + "': it is not a component that can be made");
         throw std::invalid_argument("not a component type: " + type.name);
     }
     made.release();
@@ -49,15 +50,19 @@ void SceneObject::Attach(std::unique_ptr<Component> component, const TypeInfo& t
 }
 
 void SceneObject::SetActive(bool value) {
-    if (activeSelf_ == value) return;
+    if (header_.active == value) return;
     const bool wasActive = activeInHierarchy_;
-    activeSelf_ = value;
+    header_.active = value;
     OnHierarchyActiveChanged(wasActive);
 }
 
+ENGINE_DESCRIBE(SceneObject, self, fields) { self.header_.Describe(fields); }
+
+void SceneObject::OnHeaderWritten() { OnHierarchyActiveChanged(activeInHierarchy_); }
+
 void SceneObject::PropagateActive() {
     const Transform* parent = transform_->parent();
-    activeInHierarchy_ = activeSelf_ && (!parent || parent->sceneObject().activeInHierarchy_);
+    activeInHierarchy_ = header_.active && (!parent || parent->sceneObject().activeInHierarchy_);
     for (Transform* child : transform_->children_) child->sceneObject().PropagateActive();
 }
 

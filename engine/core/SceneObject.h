@@ -7,6 +7,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/LayerIndex.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeOf.h"
@@ -21,15 +23,28 @@ public:
     SceneObject(Scene& scene, std::string name);
     ~SceneObject() override;
 
-    const std::string& name() const { return name_; }
-    void name(std::string value) { name_ = std::move(value); }
-    const std::string& tag() const { return tag_; }
-    void tag(std::string value) { tag_ = std::move(value); }
-    bool CompareTag(std::string_view value) const { return tag_ == value; }
-    int layer() const { return layer_; }
-    void layer(int value) { layer_ = value; }
+    // The object's own fields, described like a component's: copies, loading, dumps and checks
+    // walk this description. Defaults are what a new object has (dumps leave them out).
+    struct Header {
+        std::string name;
+        std::string tag = "Untagged";
+        LayerIndex layer;
+        bool active = true;
 
-    bool activeSelf() const { return activeSelf_; }
+        ENGINE_INLINE_FIELDS(self, fields) {
+            fields("name", self.name)("tag", self.tag)("layer", self.layer)("active", self.active);
+        }
+    };
+
+    const std::string& name() const { return header_.name; }
+    void name(std::string value) { header_.name = std::move(value); }
+    const std::string& tag() const { return header_.tag; }
+    void tag(std::string value) { header_.tag = std::move(value); }
+    bool CompareTag(std::string_view value) const { return header_.tag == value; }
+    int layer() const { return header_.layer.value; }
+    void layer(int value) { header_.layer.value = value; }
+
+    bool activeSelf() const { return header_.active; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool value);
 
@@ -89,6 +104,11 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // The header: name, tag, layer, active.
+    ENGINE_FIELDS;
+    // After a write visit of the header: the active flag takes effect (hooks run as SetActive's do).
+    void OnHeaderWritten();
+
 private:
     friend class Scene;
     friend class Transform;
@@ -106,10 +126,7 @@ private:
     Scene* scene_;  // the scene that owns this object
     Transform* transform_ = nullptr;  // components_[0]
     std::vector<std::unique_ptr<Component>> components_;
-    std::string name_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
-    bool activeSelf_ = true;
+    Header header_;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
 };

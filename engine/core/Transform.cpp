@@ -104,43 +104,43 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPositionAndRotation(worldPosition, worldRotation);
         const glm::vec3 parentScale = newParent ? newParent->lossyScale() : glm::vec3(1.0f);
-        localScale_ = worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-6f)) * glm::sign(parentScale);
+        local_.scale = worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-6f)) * glm::sign(parentScale);
     }
     sceneObject().OnHierarchyActiveChanged(wasActive);
 }
 
-glm::vec3 Transform::localEulerAngles() const { return EulerFromQuat(localRotation_); }
-void Transform::localEulerAngles(const glm::vec3& degrees) { localRotation_ = QuatFromEuler(degrees); }
+glm::vec3 Transform::localEulerAngles() const { return EulerFromQuat(local_.rotation); }
+void Transform::localEulerAngles(const glm::vec3& degrees) { local_.rotation = QuatFromEuler(degrees); }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), local_.position) * glm::mat4_cast(local_.rotation) *
+                      glm::scale(glm::mat4(1.0f), local_.scale);
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
 glm::vec3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->TransformPoint(localPosition_);
+    if (!parent_) return local_.position;
+    return parent_->TransformPoint(local_.position);
 }
 
 void Transform::position(const glm::vec3& value) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(value) : value;
+    local_.position = parent_ ? parent_->InverseTransformPoint(value) : value;
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    return parent_ ? glm::normalize(parent_->rotation() * local_.rotation) : local_.rotation;
 }
 
 void Transform::rotation(const glm::quat& value) {
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * value) : glm::normalize(value);
+    local_.rotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * value) : glm::normalize(value);
 }
 
 glm::vec3 Transform::eulerAngles() const { return EulerFromQuat(rotation()); }
 void Transform::eulerAngles(const glm::vec3& degrees) { rotation(QuatFromEuler(degrees)); }
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * local_.scale : local_.scale; }
 
 void Transform::SetPositionAndRotation(const glm::vec3& worldPosition, const glm::quat& worldRotation) {
     position(worldPosition);
@@ -167,10 +167,6 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& point) const {
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const { return rotation() * direction; }
 
-ENGINE_DESCRIBE(Transform, self, fields) {
-    fields("localPosition", self.localPosition_);
-    fields("localRotation", self.localRotation_);
-    fields("localScale", self.localScale_);
-}
+ENGINE_DESCRIBE(Transform, self, fields) { self.local_.Describe(fields); }
 
 }  // namespace engine

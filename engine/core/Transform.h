@@ -14,6 +14,18 @@ namespace engine {
 // Placement of a scene object and its place in the hierarchy. +y is up; forward is local +z.
 class Transform final : public Component {
 public:
+    // The local placement, described with the names the files use; rotation reads and writes as
+    // Euler degrees. Defaults are the identity.
+    struct Local {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+
+        ENGINE_INLINE_FIELDS(self, fields) {
+            fields("position", self.position)("rotation", self.rotation)("scale", self.scale);
+        }
+    };
+
     Transform* parent() const { return parent_; }
     const std::vector<Transform*>& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
@@ -26,12 +38,12 @@ public:
     // Keeps the world placement by default, as a designer dragging an object would expect.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
 
-    const glm::vec3& localPosition() const { return localPosition_; }
-    void localPosition(const glm::vec3& value) { localPosition_ = value; }
-    const glm::quat& localRotation() const { return localRotation_; }
-    void localRotation(const glm::quat& value) { localRotation_ = glm::normalize(value); }
-    const glm::vec3& localScale() const { return localScale_; }
-    void localScale(const glm::vec3& value) { localScale_ = value; }
+    const glm::vec3& localPosition() const { return local_.position; }
+    void localPosition(const glm::vec3& value) { local_.position = value; }
+    const glm::quat& localRotation() const { return local_.rotation; }
+    void localRotation(const glm::quat& value) { local_.rotation = glm::normalize(value); }
+    const glm::vec3& localScale() const { return local_.scale; }
+    void localScale(const glm::vec3& value) { local_.scale = value; }
     glm::vec3 localEulerAngles() const;
     void localEulerAngles(const glm::vec3& degrees);
 
@@ -66,9 +78,7 @@ private:
 
     Transform* parent_ = nullptr;           // maintained together with the parent's children_
     std::vector<Transform*> children_;      // owned by the scene, listed here in order
-    glm::vec3 localPosition_{0.0f};
-    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale_{1.0f};
+    Local local_;
 };
 
 // Euler angles in degrees, applied as the editor does: z, then x, then y.

@@ -11,10 +11,17 @@
 
 namespace engine {
 
+// A type that describes fields has both visits: one written in the form before the read visit
+// existed (a lone `void Describe(Fields&)`) would be read as having no fields at all, so copies
+// and dumps would silently drop them.
+template <class T>
+concept DescribesBothWays = requires { static_cast<void (T::*)(ConstFields&) const>(&T::Describe); };
 
 // The type record of T, made on first use. Registering the type gives it the name data uses.
 template <class T>
 TypeInfo& TypeInfoOf() {
+    static_assert(DescribesBothWays<T>,
+                  "describe fields with ENGINE_FIELDS and ENGINE_DESCRIBE (see docs/engine.md, Describing fields)");
     static TypeInfo info = [] {
         TypeInfo made;
         made.name = std::string(ShortTypeName(typeid(T)));

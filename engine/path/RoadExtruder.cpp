@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -34,6 +35,16 @@ void RoadExtruder::OnStart() {
     if (segments_.empty()) Regenerate();
 }
 
+std::optional<std::string> RoadExtruder::RefuseSegmentCount(float pathLength, float segmentLength) {
+    if (!(segmentLength > 0.0f)) return std::nullopt;  // refused as a length, not as a count
+    const double count = std::round(static_cast<double>(pathLength) / static_cast<double>(segmentLength));
+    if (count <= MaxSegments) return std::nullopt;
+    char text[160];
+    std::snprintf(text, sizeof text, "is %g: along a path %g long that makes %.0f segments, more than the %.0f a road may have; the road is not built",
+                  static_cast<double>(segmentLength), static_cast<double>(pathLength), count, MaxSegments);
+    return std::string(text);
+}
+
 bool RoadExtruder::CheckSettings(const Path*& onPath) const {
     onPath = path.Get();
     const char* problem = nullptr;
@@ -46,8 +57,15 @@ bool RoadExtruder::CheckSettings(const Path*& onPath) const {
     } else if (onPath->Length() < ShortestRoad) {
         problem = "RoadExtruder's path has no length; the road was not built";
     }
-    if (problem) Log::Error(problem, this);
-    return problem == nullptr;
+    if (problem) {
+        Log::Error(problem, this);
+        return false;
+    }
+    if (const std::optional<std::string> refusal = RefuseSegmentCount(onPath->Length(), segmentLength)) {
+        Log::Error("RoadExtruder.segmentLength: " + *refusal, this);
+        return false;
+    }
+    return true;
 }
 
 void RoadExtruder::Regenerate() {

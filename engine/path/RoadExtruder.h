@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -34,6 +36,13 @@ public:
     Color segmentColor{0.35f, 0.35f, 0.38f, 1.0f};
 
     Event<> OnRegenerated;
+
+    // A segment length too short for its path would have the road build segments until memory runs
+    // out; a road has at most this many.
+    static constexpr double MaxSegments = 1000;
+    // Why the road cannot be built of segments this short along a path this long (about
+    // length / segmentLength segments); none when it can. `validate` reports the same words.
+    static std::optional<std::string> RefuseSegmentCount(float pathLength, float segmentLength);
 
     ENGINE_FIELDS;
     void OnStart() override;

@@ -119,6 +119,7 @@ void EntityMergeController::MergeAndChangeType(Entity& draggedItem, MergeData& u
     target->OnEntityDestroyed.Invoke(*target);
     target->OnEntityMerged.Invoke(*target, *product);
     draggedItem.OnEntityMerged.Invoke(draggedItem, *product);
+    Merged.Raise(*target, draggedItem, *product);
     if (StatsManager* stats = StatsManager::Instance()) {
         stats->IncreaseStats(StatType::Merged_Vehicles);
     } else {

@@ -30,6 +30,10 @@ public:
     // Shared by every merge controller; the game neither raises it nor listens to it.
     static inline engine::BindableEvent<Entity&> OnEntityCreated;
 
+    // Every merge on any board: the item dropped on, the item dropped and their product; for traces
+    // and tools, the game does not listen.
+    static inline engine::Event<Entity&, Entity&, Entity&> Merged;
+
     // Holds this controller's own TryToMerge from before its first frame until it is destroyed.
     ItemDraggedToTargetDelegate itemDraggedToTargetDelegate;
 

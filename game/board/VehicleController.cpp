@@ -50,6 +50,7 @@ bool VehicleController::CreateEntity() {
     if (!vehicle) return false;
     cell->PlaceItemOnSlot(*vehicle);
     OnEntityCreated.Invoke(*vehicle);
+    Purchased.Raise(*this, *vehicle);
     if (StatsManager* stats = StatsManager::Instance()) {
         stats->IncreaseStats(StatType::Purchased_Vehicles);
     } else {

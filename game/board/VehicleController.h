@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "game/board/EntityController.h"
@@ -23,6 +24,9 @@ public:
 
     EntityType VehicleType() const { return vehicleType; }
     void VehicleType(EntityType value) { vehicleType = value; }
+
+    // Every vehicle bought, by any controller; for traces and tools, the game does not listen.
+    static inline engine::Event<VehicleController&, Entity&> Purchased;
 
     // True when a vehicle was placed.
     bool CreateEntity() override;

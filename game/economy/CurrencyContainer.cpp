@@ -80,6 +80,7 @@ void CurrencyContainer::ChangeBalance(std::int32_t addedCoin) {
     totalCoin = Saturated(static_cast<std::int64_t>(totalCoin) + addedCoin);
     StoreBalance();
     OnMoneyChanged.Raise();
+    CoinsChanged.Raise(*this, addedCoin, CoinSource::Current());
 }
 
 const CollectableModel* CurrencyContainer::Currency() const {

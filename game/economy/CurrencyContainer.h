@@ -10,6 +10,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/economy/CoinSource.h"
 #include "game/economy/CollectableModel.h"
 
 namespace game {
@@ -26,6 +27,9 @@ public:
 
     // Raised by AddCoin and RemoveCoin as soon as the balance has changed.
     engine::Event<> OnMoneyChanged;
+    // Every change made by AddCoin and RemoveCoin, of any counter, with the change and where the
+    // coins came from (see CoinSource); for traces and tools, the game does not listen.
+    static inline engine::Event<CurrencyContainer&, std::int32_t, CoinSourceKind> CoinsChanged;
 
     // The balance as last read or written.
     std::int32_t totalCoin = 0;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/random/RandomGenerator.h"
+#include "game/runtime/ListExtensions.h"
 
 namespace game {
 
@@ -12,7 +12,7 @@ namespace game {
 // ordered list are played in order; after them each level is drawn from the secondary list by a
 // generator seeded with the level number, avoiding the template just played.
 struct LevelPick {
-    static constexpr int MaximumDraws = 100;
+    static constexpr int MaximumDraws = ListExtensions::MaximumDraws;
 
     // Calls onAccept with the secondary index of an accepted candidate (not when the stored previous
     // index is out of range, which accepts without recording). Returns null when nothing can be
@@ -28,14 +28,14 @@ struct LevelPick {
         if (secondaryCount == 0) return nullptr;
         const T* lastOrdered = orderedCount > 0 ? ordered.back().Get() : nullptr;
 
-        engine::RandomGenerator generator(static_cast<std::uint32_t>(level));
-        T* candidate = nullptr;
-        for (int draw = 0; draw < MaximumDraws; ++draw) {
-            const int index = generator.Range(0, secondaryCount);
-            candidate = secondary[static_cast<std::size_t>(index)].Get();
-            if (Accepts(candidate, secondary, level, orderedCount, previous, lastOrdered, onAccept)) break;
-        }
-        return candidate;
+        // The same draw as every seeded pick with a test: at most MaximumDraws, the last one kept.
+        const engine::Ref<T>& picked = ListExtensions::GetRandomElement<engine::Ref<T>>(
+            secondary,
+            [&](const engine::Ref<T>& candidate) {
+                return Accepts(candidate.Get(), secondary, level, orderedCount, previous, lastOrdered, onAccept);
+            },
+            level);
+        return picked.Get();
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "engine/core/TypeOf.h"
 #include "engine/log/Log.h"
 #include "game/pool/PoolClasses.h"
+#include "game/pool/PoolLimits.h"
 #include "game/pool/PoolTypes.h"
 
 namespace game::Pool {
@@ -53,10 +54,15 @@ void PoolCreateController::OnCreate() {
         engine::Log::Error("The scene's pools cannot be built: there is no PoolManager", this);
         return;
     }
-    for (const PoolData& data : _pools) BuildPool(*manager, data);
+    for (std::size_t i = 0; i < _pools.size(); ++i) BuildPool(*manager, i);
 }
 
-void PoolCreateController::BuildPool(PoolManager& manager, const PoolData& data) const {
+std::string PoolCreateController::InitialCountField(std::size_t index) {
+    return "_pools[" + std::to_string(index) + "].initialObjectCount";
+}
+
+void PoolCreateController::BuildPool(PoolManager& manager, std::size_t index) const {
+    PoolData data = _pools[index];
     const bool sceneObjectPool = data.poolType == PoolTypes::SceneObjectPool;
     if (!sceneObjectPool && data.poolType != PoolTypes::ComponentPool) return;
     ComponentPoolBuilder builder = nullptr;
@@ -73,6 +79,12 @@ void PoolCreateController::BuildPool(PoolManager& manager, const PoolData& data)
     if (!data.templateObject) {
         engine::Log::Error("The pool '" + data.itemType + "' cannot be built: its template is missing", this);
         return;
+    }
+    // Refused with the words validation uses, so that the log and `validate` say the same.
+    if (const std::optional<std::string> refusal =
+            PoolLimits::RefuseInitialCount(data.initialObjectCount, manager.InitialObjectsMade())) {
+        engine::Log::Error("PoolCreateController." + InitialCountField(index) + ": " + *refusal, this);
+        data.initialObjectCount = 0;
     }
     if (sceneObjectPool) {
         // An empty item type in the data means the template's own name, as in code.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,11 +37,14 @@ public:
     static ComponentPoolBuilder SetPoolClass(std::string_view className, ComponentPoolBuilder builder);
     static ComponentPoolBuilder PoolClassBuilder(std::string_view className);
 
+    // "_pools[i].initialObjectCount", the field a refused count is reported at.
+    static std::string InitialCountField(std::size_t index);
+
     void OnCreate() override;
     ENGINE_FIELDS;
 
 private:
-    void BuildPool(PoolManager& manager, const PoolData& data) const;
+    void BuildPool(PoolManager& manager, std::size_t index) const;
 };
 
 }  // namespace game::Pool

@@ -1,6 +1,7 @@
 #include "game/pool/PoolManager.h"
 
 #include "engine/core/TypeOf.h"
+#include "game/pool/PoolLimits.h"
 
 namespace game::Pool {
 
@@ -12,8 +13,8 @@ SceneObjectPool& PoolManager::CreateSceneObjectPool(const engine::SceneObject& o
     auto found = sceneObjectPools_.find(key);
     if (found == sceneObjectPools_.end()) {
         engine::SceneObject* poolParent = parent ? parent : _poolParent.Get();
-        found = sceneObjectPools_
-                    .emplace(std::string(key), std::make_unique<SceneObjectPool>(obje, poolParent, initialObjectCount))
+        const int admitted = AdmitInitialCount(key, initialObjectCount);
+        found = sceneObjectPools_.emplace(std::string(key), std::make_unique<SceneObjectPool>(obje, poolParent, admitted))
                     .first;
     }
     return *found->second;
@@ -38,6 +39,15 @@ void PoolManager::ReturnSceneObjectToPool(engine::SceneObject& obje, ItemType it
         return;
     }
     found->second->ReturnObjectToPool(obje);
+}
+
+int PoolManager::AdmitInitialCount(std::string_view itemType, int requested) {
+    if (const std::optional<std::string> refusal = PoolLimits::RefuseInitialCount(requested, initialObjectsMade_)) {
+        engine::Log::Error("The pool '" + std::string(itemType) + "': initialObjectCount " + *refusal, this);
+        return 0;
+    }
+    if (requested > 0) initialObjectsMade_ += requested;
+    return requested;
 }
 
 void PoolManager::ReportNoPoolToReturnTo(std::string_view itemType, const std::string& objectName, bool otherType) {

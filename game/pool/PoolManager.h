@@ -70,9 +70,9 @@ public:
                                    this);
                 return nullptr;
             }
+            const int admitted = AdmitInitialCount(itemType, initialObjectCount);
             found = entityItemPools_
-                        .emplace(std::string(itemType), std::make_unique<ComponentPool<T>>(*component, parent,
-                                                                                           initialObjectCount))
+                        .emplace(std::string(itemType), std::make_unique<ComponentPool<T>>(*component, parent, admitted))
                         .first;
         }
         return dynamic_cast<ComponentPool<T>*>(found->second.get());
@@ -113,12 +113,20 @@ public:
 
     static constexpr std::string_view MissingPoolText = "Pool doesn't exists!";
 
+    // Objects the scene-object and component pools of this manager made up front, together; bounded
+    // by PoolLimits.
+    std::int64_t InitialObjectsMade() const { return initialObjectsMade_; }
+
 private:
+    // The count a new pool may make up front (PoolLimits): `requested`, or 0 with an error when
+    // that is refused. Counted against the manager's budget.
+    int AdmitInitialCount(std::string_view itemType, int requested);
     void ReportNoPoolToReturnTo(std::string_view itemType, const std::string& objectName, bool otherType);
 
     PlainPoolRegistry<Pool> plainPools_;
     SceneObjectPoolMap<SceneObjectPool> sceneObjectPools_;
     SceneObjectPoolMap<ComponentPool<>> entityItemPools_;
+    std::int64_t initialObjectsMade_ = 0;
 };
 
 }  // namespace game::Pool

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/core/TypeInfo.h"
 #include "game/pool/PoolClasses.h"
 #include "game/pool/PoolCreateController.h"
+#include "game/pool/PoolLimits.h"
 #include "game/pool/PoolManager.h"
 #include "game/pool/PoolTypes.h"
 #include "game/runtime/ValidationTrees.h"
@@ -129,6 +132,34 @@ void CheckRequiredPools(const std::vector<PoolCreateController*>& controllers, c
     }
 }
 
+// Whether play builds a pool from the entry (PoolCreateController::BuildPool).
+bool BuildsAPool(const PoolData& data) {
+    if (!IsKind(data.poolType) || !data.templateObject) return false;
+    return data.poolType == PoolTypes::SceneObjectPool ||
+           (IsPoolClass(data.Ttype) && PoolCreateController::PoolClassBuilder(data.Ttype));
+}
+
+// The objects the scene's pools make up front, counted in the order play builds them; the entry
+// that takes the total over the budget, and every later one that would, is refused as in play.
+void CheckInitialObjectBudget(const std::vector<PoolCreateController*>& controllers,
+                              const engine::ValidationContext& context, engine::LoadReport& report) {
+    std::int64_t made = 0;
+    std::set<std::pair<std::string, std::string>> built;
+    for (const PoolCreateController* controller : controllers) {
+        for (std::size_t i = 0; i < controller->_pools.size(); ++i) {
+            const PoolData& data = controller->_pools[i];
+            if (!BuildsAPool(data) || !built.insert({data.poolType, RegistryKey(data)}).second) continue;
+            const std::int64_t count = data.initialObjectCount;
+            if (count <= 0 || count > PoolLimits::MaxInitialObjectCount) continue;  // reported with the entry
+            if (const std::optional<std::string> refusal = PoolLimits::RefuseInitialCount(count, made)) {
+                context.Report(report, *controller, EntryField(i, "initialObjectCount"), *refusal);
+                continue;
+            }
+            made += count;
+        }
+    }
+}
+
 void CheckDuplicatesAcrossControllers(const std::vector<PoolCreateController*>& controllers,
                                       const engine::ValidationContext& context, engine::LoadReport& report) {
     std::map<std::pair<std::string, std::string>, BuiltPool> built;
@@ -179,6 +210,10 @@ void PoolRules::CheckEntries(const PoolCreateController& controller, const engin
         if (data.initialObjectCount < 0) {
             context.Report(report, controller, EntryField(i, "initialObjectCount"),
                            "is " + std::to_string(data.initialObjectCount) + ": it must be 0 or more");
+        } else if (data.initialObjectCount > PoolLimits::MaxInitialObjectCount) {
+            // The scene's budget is judged with the whole scene (CheckInitialObjectBudget).
+            context.Report(report, controller, EntryField(i, "initialObjectCount"),
+                           *PoolLimits::RefuseInitialCount(data.initialObjectCount, 0));
         }
         const auto [first, added] = seen.try_emplace({data.poolType, RegistryKey(data)}, i);
         if (!added && !first->first.second.empty()) {
@@ -205,6 +240,7 @@ void PoolRules::CheckScenes(const engine::ValidationContext& context, engine::Lo
         }
         CheckRequiredPools(controllers, context, report);
         CheckDuplicatesAcrossControllers(controllers, context, report);
+        CheckInitialObjectBudget(controllers, context, report);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "game/runtime/BehaviourExtensions.h"
 
 #include "engine/routine/Routine.h"
+#include "engine/core/Ref.h"
+#include "game/runtime/ComponentBase.h"
 #include "game/runtime/WaitPool.h"
 
 namespace game {
@@ -47,6 +49,18 @@ engine::RoutineHandle BehaviourExtensions::DoAfterTime(engine::Behaviour& behavi
 
 engine::RoutineHandle BehaviourExtensions::DoAfterPhysicsStep(engine::Behaviour& behaviour, Action action) {
     return behaviour.StartRoutine(AfterPhysicsStep(std::move(action)));
+}
+
+BehaviourExtensions::Action BehaviourExtensions::AddExtension(ComponentBase& source, ComponentBase& extension) {
+    extension.SetEnable(source.enabled(), "default");
+    // Owned by the extension, so a removed extension is never reached through the source's event.
+    const engine::ListenerToken token = source.EnableStateChanged.Add(
+        extension, [followed = engine::Ref<ComponentBase>(&extension)](ComponentBase&, bool enabled) {
+            if (ComponentBase* follower = followed.Get()) follower->SetEnable(enabled, "default");
+        });
+    return [source = engine::Ref<ComponentBase>(&source), token] {
+        if (ComponentBase* followed = source.Get()) followed->EnableStateChanged.Remove(token);
+    };
 }
 
 }  // namespace game

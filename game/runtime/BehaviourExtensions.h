@@ -8,6 +8,8 @@
 
 namespace game {
 
+class ComponentBase;
+
 // One-shot deferred actions, each run as a routine on the behaviour given first. A missing action
 // is allowed: the routine waits and ends.
 class BehaviourExtensions {
@@ -23,6 +25,10 @@ public:
     static engine::RoutineHandle DoAfterTime(engine::Behaviour& behaviour, float time, Action action,
                                              bool ignoreTimeScale = true);
     static engine::RoutineHandle DoAfterPhysicsStep(engine::Behaviour& behaviour, Action action);
+
+    // Makes `extension` follow the enabled state of `source` under the reason "default", from now on;
+    // the callback returned stops the following (calling it again does nothing).
+    static Action AddExtension(ComponentBase& source, ComponentBase& extension);
 };
 
 }  // namespace game

@@ -34,6 +34,7 @@ void StatsManager::IncreaseStats(StatType _type) {
         return;
     }
     ++row->counter;
+    Counted.Raise(_type, row->counter);
 }
 
 void StatsManager::OpenStats(std::function<void()> OnCompleted) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "game/runtime/SingletonBehaviour.h"
@@ -21,6 +22,9 @@ public:
     engine::Ref<CurrencyContainer> _currencyContainer;
     // The count-up of the statistics screen.
     engine::Ref<StatsAnimation> _statsAnimation;
+
+    // Every count, with the row's new value; for traces and tools, the game does not listen.
+    static inline engine::Event<StatType, int> Counted;
 
     // Adds one to the count of the statistic's row; the shown number waits for the screen's count-up.
     void IncreaseStats(StatType _type);

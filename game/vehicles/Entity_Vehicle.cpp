@@ -39,6 +39,10 @@ void Entity_Vehicle::OnEnable() {
     LevelAdjustor::LevelDisposed.Remove(*this, &Entity_Vehicle::OnLevelDisposed);
     LevelAdjustor::LevelDisposed.Add(*this, &Entity_Vehicle::OnLevelDisposed);
     SetVehicle();
+    if (backInPool_) {
+        backInPool_ = false;
+        Reused.Raise(*this);
+    }
 }
 
 void Entity_Vehicle::OnDisable() {
@@ -84,6 +88,7 @@ void Entity_Vehicle::StartCrushMode() {
     SetEnabled(_lineMovement.Get(), true);
     sceneObject().tag(VehicleTag);
     if (engine::Collider* body = _collider.Get()) body->isTrigger(false);
+    LaneRunStarted.Raise(*this);
 }
 
 void Entity_Vehicle::DestroyEntity() {
@@ -101,6 +106,7 @@ void Entity_Vehicle::DestroyEntity() {
         return;
     }
     pools->ReturnComponentObjectToPool<Entity>(PoolItemType(), *this);
+    backInPool_ = true;
 }
 
 ENGINE_DESCRIBE(Entity_Vehicle, self, fields) {

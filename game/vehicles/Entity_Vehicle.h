@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -40,6 +41,11 @@ public:
     // The model's scale on the board.
     glm::vec3 _defaultScale{1.0f};
 
+    // For traces and tools (the game does not listen): a vehicle dropped on a lane starting its run,
+    // and a vehicle that went back to its pool coming out of it again.
+    static inline engine::Event<Entity_Vehicle&> LaneRunStarted;
+    static inline engine::Event<Entity_Vehicle&> Reused;
+
     // The level of the vehicle's merge data; 0 without one.
     int Level() const;
 
@@ -61,6 +67,7 @@ private:
 
     enum Problem : unsigned { NoPool = 1, NoMergeData = 2, NoCell = 4 };
     OnceReporter problems_;
+    bool backInPool_ = false;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/vehicles/VehicleRules.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -150,10 +151,22 @@ void CheckLanePaths(const ValidationTrees::Group& group, const std::vector<const
     engine::AssetValidator::AddCheck<Vehicle_Combat>("vehicles have health", &VehicleRules::CheckCombat) &&
     engine::AssetValidator::AddCheck<PathController>("paths are set and long enough", &VehicleRules::CheckPaths) &&
     engine::AssetValidator::AddCheck<SemgentLayerChange>("road layer exists", &VehicleRules::CheckRoadLayer) &&
+    engine::AssetValidator::AddCheck<engine::RoadExtruder>("roads have a bounded number of segments",
+                                                           &VehicleRules::CheckRoadSegments) &&
     engine::AssetValidator::AddRule("lanes take vehicles and have a path", &VehicleRules::CheckLanes) &&
     engine::AssetValidator::AddRule("the project knows the vehicles' tags", &VehicleRules::CheckGameTags);
 
 }  // namespace
+
+void VehicleRules::CheckRoadSegments(const engine::RoadExtruder& road, const engine::ValidationContext& context,
+                                     engine::LoadReport& report) {
+    const engine::Path* path = road.path.Get();
+    if (!path) return;
+    if (const std::optional<std::string> refusal =
+            engine::RoadExtruder::RefuseSegmentCount(path->Length(), road.segmentLength)) {
+        context.Report(report, road, "segmentLength", *refusal);
+    }
+}
 
 void VehicleRules::CheckVehicle(const Entity_Vehicle& vehicle, const engine::ValidationContext& context,
                                 engine::LoadReport& report) {

@@ -2,6 +2,7 @@
 
 namespace engine {
 class LoadReport;
+class RoadExtruder;
 class ValidationContext;
 }  // namespace engine
 
@@ -39,6 +40,9 @@ public:
                                engine::LoadReport& report);
     // Every lane has its entry cell and a surface the vehicles' lane rays find; in every level and
     // scene, every lane entry cell has a path in the PathController.
+    // Pools and roads build objects from authored counts; a road's count comes from its path.
+    static void CheckRoadSegments(const engine::RoadExtruder& road, const engine::ValidationContext& context,
+                                  engine::LoadReport& report);
     static void CheckLanes(const engine::ValidationContext& context, engine::LoadReport& report);
     // The tags that vehicles take in play are in the project's tag table.
     static void CheckGameTags(const engine::ValidationContext& context, engine::LoadReport& report);

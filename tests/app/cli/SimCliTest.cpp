@@ -20,6 +20,15 @@ void ReplaceInFile(const fs::path& file, const std::string& from, const std::str
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
+// The output without its last line, the one that tells how fast the machine ran.
+std::string WithoutSpeedLine(const std::string& out) {
+    const std::size_t newline = out.rfind("\nsimulated ");
+    EXPECT_NE(newline, std::string::npos) << out;
+    const std::size_t last = newline + 1;
+    EXPECT_NE(out.find(" simulated seconds per wall second\n", last), std::string::npos) << out;
+    return out.substr(0, last);
+}
+
 TEST_F(Cli, TheSameSeedGivesTheSameRunAndAnotherSeedAnother) {
     const Result first = Run({"sim", "--frames", "4000", "--seed", "3"});
     const Result again = Run({"sim", "--frames", "4000", "--seed", "3"});
@@ -30,8 +39,8 @@ TEST_F(Cli, TheSameSeedGivesTheSameRunAndAnotherSeedAnother) {
               "playing scenes/game.json from " + (fs::path(CRUSHLANE_SOURCE_DIR) / "assets").generic_string());
     EXPECT_NE(first.out.find("level 1 created from Level_1"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("level 2 created from Level_2"), std::string::npos) << first.out;
-    EXPECT_EQ(first.out, again.out);
-    EXPECT_NE(first.out, other.out);
+    EXPECT_EQ(WithoutSpeedLine(first.out), WithoutSpeedLine(again.out));
+    EXPECT_NE(WithoutSpeedLine(first.out), WithoutSpeedLine(other.out));
 }
 
 TEST_F(Cli, TheLevelLoopBuiltInCodeIsPlayedWhenAskedFor) {
@@ -46,7 +55,7 @@ TEST_F(Cli, TheLevelLoopBuiltInCodeIsPlayedWhenAskedFor) {
 TEST_F(Cli, AnAssetsFolderPlaysItsOwnStartScene) {
     const fs::path assets = CopyOfAssets(scratch_);
     ReplaceInFile(assets / "prefabs/levels/level_1.json", R"("name": "Level_1")", R"("name": "Meadow")");
-    const Result result = Run({"sim", "--assets", assets.string(), "--frames", "3500", "--play-chance", "1"});
+    const Result result = Run({"sim", "--assets", assets.string(), "--frames", "3500", "--win-chance", "1"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(FirstLine(result.out), "playing scenes/game.json from " + assets.generic_string());
     EXPECT_NE(result.out.find("level 1 created from Meadow"), std::string::npos) << result.out;
@@ -78,7 +87,7 @@ TEST_F(Cli, TheDumpOfARunLoadsAgainAsAScene) {
     // Seed 3 wins level 1 at frame 2615; 25 frames later level 2 waits for play, with every vehicle
     // and zombie back in its pool.
     const Result run =
-        Run({"sim", "--frames", "2640", "--seed", "3", "--play-chance", "1", "--dump-scene", dump.string()});
+        Run({"sim", "--frames", "2640", "--seed", "3", "--win-chance", "1", "--dump-scene", dump.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_NE(run.out.find("level 2 created from Level_2"), std::string::npos) << run.out;
     const std::string text = ReadFile(dump);
@@ -90,18 +99,12 @@ TEST_F(Cli, TheDumpOfARunLoadsAgainAsAScene) {
 }
 
 TEST_F(Cli, ASimulationLeavesTheStoredProgressAloneUnlessAskedToPersist) {
-    ASSERT_EQ(Run({"--data-dir", dataDir_.string(), "sim", "--frames", "3500", "--play-chance", "1"}).exitCode, 0);
+    ASSERT_EQ(Run({"--data-dir", dataDir_.string(), "sim", "--frames", "3500", "--win-chance", "1"}).exitCode, 0);
     EXPECT_EQ(Settings({"get", "Level"}).out, "1\n");
     ASSERT_EQ(
-        Run({"--data-dir", dataDir_.string(), "sim", "--frames", "3500", "--play-chance", "1", "--persist"}).exitCode,
+        Run({"--data-dir", dataDir_.string(), "sim", "--frames", "3500", "--win-chance", "1", "--persist"}).exitCode,
         0);
     EXPECT_NE(Settings({"get", "Level"}).out, "1\n");
-}
-
-TEST_F(Cli, PlaySaysWhatRunsToday) {
-    const Result result = Run({"play"});
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_NE(result.out.find("crushlane sim"), std::string::npos);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ using game::StatType;
 // buttons and drags the vehicles, nothing is called behind the screen's back.
 TEST_F(ShippedGame, LevelOneIsWonThroughTheButtonsAndThePointer) {
     ASSERT_TRUE(loaded) << loadProblems;
-    crushlane::LevelLoopScene::AddAutoPlayer(world, 1.0f, 1.0f);
+    crushlane::LevelLoopScene::AddAutoPlayer(world, 1.0f);
     int kills = 0;
     int purchases = 0;
     game::LevelBehaviour::GameOver.Add([&](game::LevelBehaviour& level, bool) {

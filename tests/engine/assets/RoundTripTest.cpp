@@ -4,10 +4,13 @@
 
 #include "AssetFixture.h"
 #include "AssetTestTypes.h"
+#include "engine/assets/AssetValidator.h"
 #include "engine/assets/FolderAssetSource.h"
 #include "engine/assets/MemoryAssetSource.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/assets/SceneWriter.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIElement.h"
 
 namespace asset_test {
 namespace {
@@ -93,7 +96,57 @@ TEST_F(RoundTrip, ALoadedSceneWrittenBackLoadsAsTheSameTree) {
     EXPECT_EQ(At(level, "Wheels").GetComponent<AssetProbe>()->label, "front");
     EXPECT_EQ(level.GetComponent<AssetProbe>()->prefab.Get(),
               reloaded->database->LoadPrefab("prefabs/target.json", reloaded->report));
-    EXPECT_FALSE(roots[2]->activeSelf());
+    // The headers: name, tag, layer, active, a behaviour's enabled flag and the transform.
+    const SceneObject& hidden = *roots[2];
+    EXPECT_EQ(hidden.name(), "Hidden");
+    EXPECT_FALSE(hidden.activeSelf());
+    EXPECT_EQ(hidden.tag(), "Enemy");
+    EXPECT_EQ(hidden.layer(), engine::Layers::IndexOf("GridBox"));
+    EXPECT_FALSE(hidden.GetComponent<AssetTarget>()->enabled());
+    EXPECT_EQ(hidden.transform().localPosition(), glm::vec3(1, 2, 3));
+    EXPECT_NEAR(hidden.transform().localEulerAngles().y, 90.0f, 1e-3f);
+    EXPECT_EQ(hidden.transform().localScale(), glm::vec3(2));
+    EXPECT_EQ(level.tag(), "Vehicle");
+    EXPECT_EQ(level.layer(), engine::Layers::IndexOf("Entity"));
+    EXPECT_TRUE(level.activeSelf());
+    EXPECT_EQ(At(level, "Body").transform().localScale(), glm::vec3(2, 1, 4));
+    // Defaults are left out of the file.
+    const Json& hiddenWritten = first["objects"][2];
+    EXPECT_EQ(hiddenWritten["tag"], "Enemy");
+    EXPECT_EQ(hiddenWritten["layer"], "GridBox");
+    EXPECT_EQ(hiddenWritten["active"], false);
+    EXPECT_EQ(hiddenWritten["components"][0]["enabled"], false);
+    EXPECT_EQ(hiddenWritten["transform"]["position"], Json::parse("[1, 2, 3]"));
+    const Json& cameraWritten = first["objects"][0];
+    EXPECT_FALSE(cameraWritten.contains("tag") || cameraWritten.contains("layer") || cameraWritten.contains("active") ||
+                 cameraWritten.contains("transform") || cameraWritten["components"][0].contains("enabled"))
+        << cameraWritten.dump();
+}
+
+TEST_F(RoundTrip, DumpingAndValidatingLeaveASceneAsItWas) {
+    engine::SceneLoader(*database).Load("scenes/main.json", report);
+    ASSERT_FALSE(report.HasErrors()) << Lines(report);
+    // A UI element moved by code after it was placed: its position lives in its transform.
+    SceneObject& canvas = world.scene().CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    SceneObject& label = world.scene().CreateObject("Label", &canvas.transform());
+    label.AddComponent<engine::UIElement>();
+    world.Step();
+    label.transform().localPosition({40.0f, -25.0f, 0.0f});
+
+    const auto dump = [&] {
+        engine::SceneWriter writer(database.get());
+        return engine::SceneWriter::ToText(writer.Write(world.scene(), "Main"));
+    };
+    const std::string before = dump();
+    EXPECT_NE(before.find("\"anchoredPosition\": [40.0, -25.0]"), std::string::npos) << before;
+    EXPECT_EQ(dump(), before);
+
+    engine::LoadReport validation;
+    engine::AssetValidator(*database).Run(validation);
+    EXPECT_FALSE(validation.HasErrors()) << Lines(validation);
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(label.transform().localPosition(), glm::vec3(40.0f, -25.0f, 0.0f));
 }
 
 TEST_F(RoundTrip, EveryFieldKindSurvivesAnInstanceWrittenAsAPrefab) {

@@ -146,6 +146,7 @@ TEST_F(RoadExtruderTest, BadSettingsAreLoggedAndBuildNothing) {
         {"zero length", [](RoadExtruder& r) { r.segmentLength = 0.0f; }},
         {"negative width", [](RoadExtruder& r) { r.segmentWidth = -1.0f; }},
         {"layer out of range", [](RoadExtruder& r) { r.segmentLayer = 40; }},
+        {"segments too short for the path", [](RoadExtruder& r) { r.segmentLength = 1e-6f; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

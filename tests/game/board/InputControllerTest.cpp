@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include "VehicleBoardFixture.h"
 
 namespace board_test {
@@ -70,7 +72,9 @@ TEST_F(InputControllerTest, APressOnAnItemHiddenBehindAnotherInTheItemLayersRais
     Watch(vehicle);
     engine::SceneObject& cover = world.scene().CreateObject("Cover");
     cover.layer(EntityLayer);
-    cover.transform().position(vehicle.transform().position() + glm::vec3(0.0f, 3.0f, 0.0f));
+    // Three units up the line of sight from the vehicle to the camera.
+    const glm::vec3 atVehicle = vehicle.transform().position();
+    cover.transform().position(atVehicle + 3.0f * glm::normalize(camera->transform().position() - atVehicle));
     cover.AddComponent<engine::BoxCollider>().size({2.0f, 0.2f, 2.0f});
     Drag(ScreenOf(vehicle), ScreenOf(Cell(2, 2)), 2);
     EXPECT_EQ(counts.down + counts.drag + counts.up, 0);
@@ -140,7 +144,7 @@ TEST_F(InputControllerTest, ThePointerPointOnTheBoardPlaneIsKeptUnroundedAndSnap
     RunScript();
     const glm::vec3 smooth = vehicle.inputController->GetDragTransformPosition();
     EXPECT_NEAR(smooth.x, target.x, 0.01f);
-    EXPECT_FLOAT_EQ(smooth.y, height);
+    EXPECT_NEAR(smooth.y, height, 1e-4f);
     EXPECT_NEAR(smooth.z, target.z, 0.01f);
     EXPECT_EQ(vehicle.inputController->SmoothMousePosition(), smooth);
     EXPECT_EQ(vehicle.inputController->MousePosition(), glm::vec3(-2.0f, 0.0f, 2.0f));

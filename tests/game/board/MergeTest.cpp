@@ -38,7 +38,7 @@ TEST_F(MergeTest, TwoLevelOneVehiclesMergeIntoOneLevelTwoVehicleOnTheCellDropped
 
     DragOnto(dragged, Cell(0, 0));
 
-    EXPECT_EQ(events, (std::vector<std::string>{"product moved to Cell_0_0", "dragged destroyed", "target destroyed",
+    EXPECT_EQ(events, (std::vector<std::string>{"product moved to Cell00", "dragged destroyed", "target destroyed",
                                                 "target merged", "dragged merged"}));
     EXPECT_EQ(productSeenByMerge, &product);
     EXPECT_EQ(PlacedOn(Cell(0, 0)), &product);
@@ -83,7 +83,7 @@ TEST_P(FailedMerge, PutsTheDraggedVehicleBackAndChangesNothingElse) {
 
     Drag(ScreenOf(dragged), target);
 
-    EXPECT_EQ(events, std::vector<std::string>{"dragged moved to Cell_0_1"});
+    EXPECT_EQ(events, std::vector<std::string>{"dragged moved to Cell01"});
     EXPECT_EQ(PlacedOn(Cell(0, 1)), &dragged);
     EXPECT_EQ(PlacedOn(Cell(0, 0)), &partner);
     EXPECT_EQ(dragged.currentGridBox.Get(), &Cell(0, 1));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "VehicleBoardFixture.h"
@@ -85,7 +86,7 @@ TEST_F(PlacementTest, AVehicleDroppedOnALaneStartsItsRunPathOffsetBeforeThePathE
     });
     Drag(ScreenOf(vehicle), LanePoint(0));
 
-    EXPECT_FLOAT_EQ(startPosition, length - VehiclePathOffset);
+    EXPECT_FLOAT_EQ(startPosition, length - vehiclePathOffset);
     EXPECT_EQ(vehicle.currentGridBox.Get(), lanes[0].cell);
     EXPECT_EQ(PlacedOn(*lanes[0].cell), &vehicle);
     EXPECT_TRUE(IsFree(Cell(0, 0)));
@@ -96,18 +97,18 @@ TEST_F(PlacementTest, AVehicleDroppedOnALaneStartsItsRunPathOffsetBeforeThePathE
     EXPECT_FALSE(vehicle._collider->isTrigger());
     EXPECT_TRUE(vehicle._lineMovement->enabled());
     EXPECT_EQ(cart.path.Get(), lanes[0].path);
-    EXPECT_FLOAT_EQ(cart.speed, -VehicleLaneSpeed);
+    EXPECT_FLOAT_EQ(cart.speed, -vehicleLaneSpeed);
     EXPECT_TRUE(cart.enabled());
     // The model turns half round; the vehicle takes the lane cell's rotation, then its cart's.
     EXPECT_LT(glm::distance(modelForwardAtDrop, glm::vec3(0.0f, 0.0f, -1.0f)), 1e-4f);
     EXPECT_LT(glm::distance(rotationAtDrop * glm::vec3(0, 0, 1), lanes[0].cell->slot->transform().forward()), 1e-4f);
 
     world.StepFrames(30);  // half a second
-    EXPECT_NEAR(cart.position, length - VehiclePathOffset - 0.5f * VehicleLaneSpeed, 0.1f);
+    EXPECT_NEAR(cart.position, length - vehiclePathOffset - 0.5f * vehicleLaneSpeed, 0.1f);
     const glm::vec3 onPath = lanes[0].path->EvaluatePosition(cart.position, engine::PathUnits::Distance);
     EXPECT_LT(glm::distance(vehicle.transform().position(), onPath), 1e-3f);
     EXPECT_GT(vehicle.transform().position().z, lanes[0].cell->transform().position().z);  // away from the board
-    EXPECT_EQ(vehicle._gfx->localScale(), LaneScale);
+    EXPECT_EQ(vehicle._gfx->localScale(), laneScale);
     // Facing the way it drives: towards the path's start.
     EXPECT_GT((vehicle._gfx->rotation() * glm::vec3(0, 0, 1)).z, 0.99f);
 
@@ -137,8 +138,9 @@ TEST_F(PlacementTest, AReleaseOverALaneBehindABlockLayerIsAnOrdinaryBoardRelease
     game::Entity_Vehicle& vehicle = Buy();
     engine::SceneObject& block = world.scene().CreateObject("Block");
     block.layer(RayBlockLayer);
-    const glm::vec3 laneEntry = lanes[0].cell->transform().position();
-    block.transform().position(laneEntry + glm::vec3(0.0f, 5.0f, 6.0f));
+    // Five units up the line of sight from the lane point the vehicle is dropped on to the camera.
+    const glm::vec3 onLane = lanes[0].cell->transform().position() + glm::vec3(0.0f, 0.0f, 6.0f);
+    block.transform().position(onLane + 5.0f * glm::normalize(camera->transform().position() - onLane));
     block.AddComponent<engine::BoxCollider>().size({3.0f, 0.2f, 3.0f});
     Drag(ScreenOf(vehicle), LanePoint(0));
     EXPECT_EQ(vehicle.currentGridBox.Get(), &Cell(0, 0));

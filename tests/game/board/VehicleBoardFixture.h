@@ -30,7 +30,7 @@ class VehicleBoardFixture : public ::testing::Test, protected testkit::BoardScen
 protected:
     static constexpr int InitialPoolSize = 4;
 
-    VehicleBoardFixture() : BoardScene(InitialPoolSize) {}
+    explicit VehicleBoardFixture(const TemplateOverrides& overrides = {}) : BoardScene(InitialPoolSize, overrides) {}
 
     // Buys one vehicle of `level` and lets it see its first frame.
     game::Entity_Vehicle& Buy(int level = 1) {

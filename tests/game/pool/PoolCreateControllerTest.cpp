@@ -181,6 +181,48 @@ TEST_F(PoolCreation, OnlyTheThreePoolableClassesCanRegister) {
     EXPECT_EQ(PoolCreateController::PoolClassBuilder("Barrel"), nullptr);
 }
 
+// Validation refuses the same counts with the same words (PoolRulesTest); play builds those pools
+// empty instead of cloning until memory runs out.
+TEST_F(PoolCreation, CountsOverThePoolLimitOrTheScenesBudgetAreRefusedAndThePoolBuiltEmpty) {
+    engine::ScopedLogCapture log;
+    auto& vehicle = MakeComponentTemplate("Vehicle");
+    auto& coin = MakeTemplate("Coin");
+    auto& manager = Build({
+        Entry("Vehicle_1", "ComponentPool", "Entity", vehicle, 2147483647),
+        Entry("Coins", "SceneObjectPool", "", coin, 1000),
+        Entry("Vehicle_2", "ComponentPool", "Entity", vehicle, 1000),
+        Entry("Vehicle_3", "ComponentPool", "Entity", vehicle, 1000),
+        Entry("Vehicle_4", "ComponentPool", "Entity", vehicle, 1000),
+        Entry("Vehicle_5", "ComponentPool", "Entity", vehicle, 999),
+        Entry("Sparks", "SceneObjectPool", "", coin, 2),
+        Entry("Dust", "SceneObjectPool", "", coin, 1),
+    });
+    EXPECT_TRUE(log.Contains(LogKind::Error,
+                             "PoolCreateController._pools[0].initialObjectCount: is 2147483647: a pool makes at most "
+                             "1000 objects up front, so it is built empty"));
+    EXPECT_TRUE(log.Contains(LogKind::Error,
+                             "PoolCreateController._pools[6].initialObjectCount: is 2: with the 4999 objects the "
+                             "scene's pools make before it, that is over the budget of 5000 pooled objects per scene, "
+                             "so it is built empty"));
+    EXPECT_EQ(log.Count(LogKind::Error), 2u);
+    auto* refused = dynamic_cast<game::Pool::ComponentPool<Crate>*>(manager.EntityItemPools().at("Vehicle_1").get());
+    ASSERT_NE(refused, nullptr);
+    EXPECT_TRUE(refused->DeactiveObjects().empty());
+    EXPECT_NE(manager.GetObjectItem<Crate>("Vehicle_1"), nullptr);  // it still lends, one clone at a time
+    EXPECT_TRUE(manager.SceneObjectPools().at("Sparks")->DeactiveObjects().empty());
+    EXPECT_EQ(manager.SceneObjectPools().at("Dust")->DeactiveObjects().size(), 1u);  // 5000: within the budget
+    EXPECT_EQ(manager.InitialObjectsMade(), 5000);
+}
+
+TEST_F(PoolCreation, PoolsMadeInCodeAreBoundedByTheSameLimits) {
+    engine::ScopedLogCapture log;
+    auto& manager = Build({});
+    game::Pool::SceneObjectPool& pool = manager.CreateSceneObjectPool(MakeTemplate("Coin"), 1 << 30);
+    EXPECT_TRUE(pool.DeactiveObjects().empty());
+    EXPECT_TRUE(log.Contains(LogKind::Error, "The pool 'Coin': initialObjectCount is 1073741824: a pool makes at most "
+                                             "1000 objects up front, so it is built empty"));
+}
+
 TEST_F(PoolCreation, WithoutAManagerNothingIsBuiltAndTheReasonIsLogged) {
     engine::ScopedLogCapture log;
     engine::SceneObject& holder = world.scene().CreateObject("Pools");

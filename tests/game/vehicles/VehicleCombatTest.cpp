@@ -9,6 +9,7 @@ namespace {
 
 class VehicleCombatTest : public VehicleBoardFixture {
 protected:
+    explicit VehicleCombatTest(const TemplateOverrides& overrides = {}) : VehicleBoardFixture(overrides) {}
     game::Vehicle_Combat& CombatOf(game::Entity_Vehicle& vehicle) {
         return *vehicle.GetComponent<game::Vehicle_Combat>();
     }
@@ -23,13 +24,18 @@ struct DamageCase {
     float healthLeft;
 };
 
-class VehicleDamage : public VehicleCombatTest, public ::testing::WithParamInterface<DamageCase> {};
+// The hits below are written for a level-1 vehicle of health 3.
+class VehicleDamage : public VehicleCombatTest, public ::testing::WithParamInterface<DamageCase> {
+protected:
+    VehicleDamage()
+        : VehicleCombatTest([](BoardScene& scene) { scene.TemplatePart<game::Vehicle_Combat>(1)._maxHealt = 3.0f; }) {}
+};
 
 TEST_P(VehicleDamage, TakesEachHitAndLeavesPlayWhenTheHealthRunsOut) {
     const DamageCase& sample = GetParam();
     game::Entity_Vehicle& vehicle = DropOnLane(Buy());
     game::Vehicle_Combat& combat = CombatOf(vehicle);
-    ASSERT_FLOAT_EQ(combat._healt, VehicleMaxHealth);
+    ASSERT_FLOAT_EQ(combat._healt, 3.0f);
     int removedAt = 0;
     for (std::size_t i = 0; i < sample.hits.size(); ++i) {
         combat.GetDamage(sample.hits[i]);
@@ -49,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Hits, VehicleDamage,
 TEST_F(VehicleCombatTest, DamageAfterTheHealthRanOutRemovesTheVehicleAgainAndThePoolKeepsItOnce) {
     game::Entity_Vehicle& vehicle = DropOnLane(Buy());
     game::Vehicle_Combat& combat = CombatOf(vehicle);
-    combat.GetDamage(VehicleMaxHealth);
+    combat.GetDamage(vehicleMaxHealth);
     ASSERT_TRUE(Pooled(vehicle));
     const int idle = IdleInPool(1);
     combat.GetDamage(1.0f);
@@ -75,9 +81,9 @@ TEST_F(VehicleCombatTest, TheVehicleLevelIsTheLevelOfItsMergeData) {
 TEST_F(VehicleCombatTest, ADestroyWallOnTheLaneEndsTheRunAndOtherTriggersDoNot) {
     const glm::vec3 entry = lanes[0].cell->transform().position();
     AddLaneWall(0, 3.0f, "Marker");
-    AddLaneWall(0, 6.0f, DestroyWallTag);
+    AddLaneWall(0, 6.0f, destroyWallTag);
     game::Entity_Vehicle& vehicle = DropOnLane(Buy());
-    // From 1.5 units up the lane at 4 units a second: past the marker at 3, into the wall at 6.
+    // From half a unit up the lane at 4 units a second: past the marker at 3, into the wall at 6.
     world.StepFrames(45);
     EXPECT_FALSE(Pooled(vehicle));
     EXPECT_GT(vehicle.transform().position().z, entry.z + 3.0f);

@@ -33,7 +33,7 @@ TEST_F(VehicleLifeTest, AVehicleBackFromItsPoolIsSetUpForTheBoardAgain) {
     const glm::quat ownRotation = vehicle.transform().localRotation();
     game::Vehicle_Combat& combat = *vehicle.GetComponent<game::Vehicle_Combat>();
     EXPECT_EQ(vehicle._levelText->text(), "1");
-    EXPECT_EQ(vehicle._gfx->localScale(), BoardScale);
+    EXPECT_EQ(vehicle._gfx->localScale(), boardScale);
     EXPECT_TRUE(vehicle._collider->isTrigger());
 
     DropOnLane(vehicle);
@@ -46,16 +46,16 @@ TEST_F(VehicleLifeTest, AVehicleBackFromItsPoolIsSetUpForTheBoardAgain) {
     EXPECT_TRUE(vehicle._collider->isTrigger());
     EXPECT_FALSE(vehicle._lineMovement->enabled());
     EXPECT_FALSE(vehicle.GetComponent<engine::PathCart>()->enabled());
-    EXPECT_FALSE(vehicle.GetComponent<game::Rotation>()->enabled());
+    EXPECT_FALSE(vehicle._lineMovement->_vehicleWheelRotate->enabled());
     EXPECT_LT(AngleBetween(vehicle._gfx->localRotation(), gfxRotation), 1e-3f);
     EXPECT_LT(AngleBetween(vehicle.transform().localRotation(), ownRotation), 1e-3f);
 
     ASSERT_TRUE(BuyUntil(vehicle)) << "the pool never handed the vehicle out again";
     EXPECT_TRUE(vehicle.sceneObject().activeSelf());
-    EXPECT_FLOAT_EQ(combat._healt, VehicleMaxHealth);
+    EXPECT_FLOAT_EQ(combat._healt, vehicleMaxHealth);
     EXPECT_FALSE(combat._destroyEffect->activeSelf());
     EXPECT_EQ(vehicle._levelText->text(), "1");
-    EXPECT_EQ(vehicle._gfx->localScale(), BoardScale);
+    EXPECT_EQ(vehicle._gfx->localScale(), boardScale);
     EXPECT_EQ(vehicle.sceneObject().tag(), "Untagged");
     EXPECT_TRUE(vehicle._collider->isTrigger());
     EXPECT_TRUE(vehicle.inputController->enabled());
@@ -83,18 +83,18 @@ TEST_F(VehicleLifeTest, AVehicleRemovedWhileGrowingForTheLaneStopsGrowingUntilIt
     world.StepFrames(6);  // a tenth of the half-second scale tween
     vehicle.GetComponent<game::Vehicle_Combat>()->DestroyVehicle();
     const glm::vec3 reached = vehicle._gfx->localScale();
-    EXPECT_GT(reached.x, BoardScale.x);
-    EXPECT_LT(reached.x, LaneScale.x);
+    EXPECT_GT(reached.x, boardScale.x);
+    EXPECT_LT(reached.x, laneScale.x);
     world.StepFrames(60);
     EXPECT_EQ(vehicle._gfx->localScale(), reached);
     ASSERT_TRUE(BuyUntil(vehicle)) << "the pool never handed the vehicle out again";
     world.StepFrames(60);
-    EXPECT_EQ(vehicle._gfx->localScale(), BoardScale);
+    EXPECT_EQ(vehicle._gfx->localScale(), boardScale);
 }
 
 TEST_F(VehicleLifeTest, TheWheelsTurnBySpeedDegreesEachPhysicsStepOnlyWhileOnTheLane) {
     game::Entity_Vehicle& vehicle = Buy();
-    game::Rotation& wheels = *vehicle.GetComponent<game::Rotation>();
+    game::Rotation& wheels = *vehicle._lineMovement->_vehicleWheelRotate.Get();
     engine::Transform& wheel = *wheels._wheels.front();
     auto& counter = world.scene().CreateObject("Counter").AddComponent<PhysicsStepCounter>();
     world.StepFrames(10);
@@ -107,7 +107,7 @@ TEST_F(VehicleLifeTest, TheWheelsTurnBySpeedDegreesEachPhysicsStepOnlyWhileOnThe
     world.StepFrames(7);
     const int steps = counter.steps - stepsBefore;
     ASSERT_GT(steps, 0);
-    const glm::quat expected = start * glm::angleAxis(glm::radians(WheelDegreesPerStep * steps), glm::vec3(1, 0, 0));
+    const glm::quat expected = start * glm::angleAxis(glm::radians(wheelDegreesPerStep * steps), glm::vec3(1, 0, 0));
     EXPECT_LT(AngleBetween(wheel.localRotation(), expected), 1e-2f);
 
     wheels._turnRight = false;
@@ -115,7 +115,7 @@ TEST_F(VehicleLifeTest, TheWheelsTurnBySpeedDegreesEachPhysicsStepOnlyWhileOnThe
     const int stepsAtTurn = counter.steps;
     world.StepFrames(4);
     const int backSteps = counter.steps - stepsAtTurn;
-    const glm::quat back = before * glm::angleAxis(glm::radians(-WheelDegreesPerStep * backSteps), glm::vec3(1, 0, 0));
+    const glm::quat back = before * glm::angleAxis(glm::radians(-wheelDegreesPerStep * backSteps), glm::vec3(1, 0, 0));
     EXPECT_LT(AngleBetween(wheel.localRotation(), back), 1e-2f);
 }
 

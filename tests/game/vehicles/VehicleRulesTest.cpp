@@ -203,6 +203,18 @@ TEST_F(VehicleRules, ARoadLayerChangeNeedsItsExtruderWhereverTheLaneIsUsed) {
                                         At(Level, R"("name": "Lane1")") + ": Level/Lane1/Road: " + message}));
 }
 
+// Play refuses the same road with the same words (RoadExtruderTest) instead of building it.
+TEST_F(VehicleRules, ARoadOfMoreSegmentsThanARoadMayHaveIsRefused) {
+    Replace(Lane, R"("path": "#Path:Path", "segmentLayer": 3)", R"("path": "#Path:Path", "segmentLayer": 3, "segmentLength": 0.0001)");
+    const std::string message =
+        "RoadExtruder.segmentLength: is 0.0001: along a path 12 long that makes 120000 segments, more than the 1000 a "
+        "road may have; the road is not built";
+    EXPECT_EQ(Validate(),
+              (std::vector<std::string>{At(Lane, R"("segmentLength")") + ": Lane/Road: " + message,
+                                        At(Level, R"("name": "Lane0")") + ": Level/Lane0/Road: " + message,
+                                        At(Level, R"("name": "Lane1")") + ": Level/Lane1/Road: " + message}));
+}
+
 TEST_F(VehicleRules, TheProjectKnowsTheTagOfVehiclesOnALane) {
     Replace("project.json", R"("Untagged", "Vehicle", )", R"("Untagged", )");
     EXPECT_EQ(Validate(), std::vector<std::string>{"project.json: tags: has no \"Vehicle\": vehicles on a lane are "

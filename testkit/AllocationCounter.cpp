@@ -1,4 +1,4 @@
-#include "bench/support/AllocationCounter.h"
+#include "testkit/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -21,9 +21,9 @@ void* CountedAllocateAligned(std::size_t size, std::align_val_t alignment) {
 }
 }  // namespace
 
-namespace engine_bench {
+namespace testkit {
 std::size_t AllocationCount() { return allocations.load(std::memory_order_relaxed); }
-}  // namespace engine_bench
+}  // namespace testkit
 
 void* operator new(std::size_t size) { return CountedAllocate(size); }
 void* operator new[](std::size_t size) { return CountedAllocate(size); }

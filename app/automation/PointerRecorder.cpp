@@ -1,0 +1,43 @@
+#include "app/automation/PointerRecorder.h"
+
+#include "engine/scene/PointerInput.h"
+#include "engine/time/World.h"
+
+namespace crushlane {
+
+namespace {
+// Room for a long session's events before the list has to grow.
+constexpr std::size_t ReservedEvents = 16 * 1024;
+}  // namespace
+
+PointerRecorder& PointerRecorder::Add(engine::World& world) {
+    engine::PointerInput& pointer = engine::PointerInput::Of(world);
+    return world.AddSystem<PointerRecorder>(pointer);
+}
+
+PointerRecorder::PointerRecorder(engine::PointerInput& pointer) : pointer_(pointer), lastPosition_(pointer.position()) {
+    events_.reserve(ReservedEvents);
+}
+
+void PointerRecorder::Note(std::uint64_t frame, PointerRecording::Kind kind, glm::vec2 position) {
+    events_.push_back({frame, kind, position});
+}
+
+void PointerRecorder::BeginFrame(engine::World& world) {
+    const std::uint64_t frame = world.clock().frameCount;
+    const glm::vec2 position = pointer_.position();
+    glm::vec2 seen = lastPosition_;
+    if (pointer_.pressedThisFrame()) {
+        Note(frame, PointerRecording::Kind::Press, pointer_.pressPosition());
+        seen = pointer_.pressPosition();
+    }
+    // A release leaves the pointer where it happened; otherwise the latest move is what counts.
+    if (pointer_.releasedThisFrame()) {
+        Note(frame, PointerRecording::Kind::Release, pointer_.releasePosition());
+    } else if (position != seen) {
+        Note(frame, PointerRecording::Kind::Move, position);
+    }
+    lastPosition_ = position;
+}
+
+}  // namespace crushlane

@@ -1,0 +1,139 @@
+#include "app/automation/PointerRecording.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
+
+namespace crushlane {
+
+namespace {
+
+// Coordinates are written as the shortest text of their double value, which reads back to the
+// very same float.
+std::string Number(float value) {
+    std::array<char, 40> text{};
+    const auto end = std::to_chars(text.begin(), text.end(), static_cast<double>(value)).ptr;
+    return std::string(text.data(), end);
+}
+
+std::string Hex(std::uint64_t value) {
+    std::array<char, 17> text{};
+    std::snprintf(text.data(), text.size(), "%016llx", static_cast<unsigned long long>(value));
+    return text.data();
+}
+
+}  // namespace
+
+const char* PointerRecording::KindName(Kind kind) {
+    switch (kind) {
+        case Kind::Press: return "press";
+        case Kind::Move: return "move";
+        case Kind::Release: return "release";
+    }
+    return "move";
+}
+
+bool PointerRecording::Save(const std::string& file, std::string& error) const {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        error = file + ": cannot be written";
+        return false;
+    }
+    out << "{\n  \"recording\": " << FormatVersion << ",\n  \"seed\": " << seed << ",\n  \"content\": \""
+        << Hex(contentHash) << "\",\n  \"builtIn\": " << (builtIn ? "true" : "false") << ",\n  \"screen\": ["
+        << screenWidth << ", " << screenHeight << "],\n  \"autoPlayer\": ";
+    if (autoPlayerWinChance) {
+        out << "{ \"winChance\": " << Number(*autoPlayerWinChance) << " }";
+    } else {
+        out << "null";
+    }
+    out << ",\n  \"frames\": " << frames << ",\n  \"events\": [";
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const Event& event = events[i];
+        out << (i == 0 ? "\n    [" : ",\n    [") << event.frame << ", \"" << KindName(event.kind) << "\", "
+            << Number(event.position.x) << ", " << Number(event.position.y) << "]";
+    }
+    out << (events.empty() ? "]\n}\n" : "\n  ]\n}\n");
+    out.close();
+    if (!out) {
+        error = file + ": cannot be written";
+        return false;
+    }
+    return true;
+}
+
+std::optional<PointerRecording> PointerRecording::Load(const std::string& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file + ": cannot be read";
+        return std::nullopt;
+    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& problem) {
+        error = file + ": not JSON: " + problem.what();
+        return std::nullopt;
+    }
+    PointerRecording recording;
+    try {
+        if (!json.is_object() || !json.contains("recording")) {
+            error = file + ": not a recording (it has no \"recording\" version)";
+            return std::nullopt;
+        }
+        if (json.at("recording").get<int>() != FormatVersion) {
+            error = file + ": a recording of version " + json.at("recording").dump() + "; this build reads version " +
+                    std::to_string(FormatVersion);
+            return std::nullopt;
+        }
+        recording.seed = json.at("seed").get<std::uint32_t>();
+        const std::string content = json.at("content").get<std::string>();
+        const auto parsed = std::from_chars(content.data(), content.data() + content.size(), recording.contentHash, 16);
+        if (content.size() != 16 || parsed.ec != std::errc{} || parsed.ptr != content.data() + content.size()) {
+            error = file + ": \"content\" is not a content checksum (16 hexadecimal digits)";
+            return std::nullopt;
+        }
+        recording.builtIn = json.value("builtIn", false);
+        recording.screenWidth = json.at("screen").at(0).get<int>();
+        recording.screenHeight = json.at("screen").at(1).get<int>();
+        if (const auto& autoPlayer = json.at("autoPlayer"); !autoPlayer.is_null()) {
+            recording.autoPlayerWinChance = autoPlayer.at("winChance").get<float>();
+        }
+        recording.frames = json.at("frames").get<std::uint64_t>();
+        std::uint64_t previous = 0;
+        for (const auto& item : json.at("events")) {
+            Event event;
+            event.frame = item.at(0).get<std::uint64_t>();
+            const std::string kind = item.at(1).get<std::string>();
+            if (kind == "press") {
+                event.kind = Kind::Press;
+            } else if (kind == "move") {
+                event.kind = Kind::Move;
+            } else if (kind == "release") {
+                event.kind = Kind::Release;
+            } else {
+                error = file + ": event " + item.dump() + ": '" + kind + "' is not press, move or release";
+                return std::nullopt;
+            }
+            event.position = {item.at(2).get<float>(), item.at(3).get<float>()};
+            if (event.frame < previous || event.frame == 0) {
+                error = file + ": event " + item.dump() + " is out of frame order";
+                return std::nullopt;
+            }
+            previous = event.frame;
+            recording.events.push_back(event);
+        }
+    } catch (const nlohmann::json::exception& problem) {
+        error = file + ": not a recording: " + problem.what();
+        return std::nullopt;
+    }
+    return recording;
+}
+
+}  // namespace crushlane

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/core/Fields.h"
+#include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
+#include "game/board/Entity.h"
+#include "game/board/GridBox.h"
+#include "game/board/VehicleController.h"
+#include "game/tutorial/TutorialBase.h"
+
+namespace game {
+
+// Teaches moving a vehicle: points at the vehicle, then shows the drag towards a cell. Any
+// placement of the vehicle completes the step; a drag that ends without one starts it over.
+class MoveTutorial : public TutorialBase {
+public:
+    engine::Ref<GridBox> _targetGridBox;
+    // The step takes this controller's first vehicle when it starts.
+    engine::Ref<VehicleController> _vehicleController;
+    engine::Ref<Entity> _currentEntity;
+    bool _dragCompleted = false;
+
+    void Set(Entity* entity) override;
+
+    void OnEnable() override;
+    ENGINE_FIELDS;
+
+private:
+    void OnSelected();
+    void OnMoved(GridBox& cell);
+    void OnReleased();
+    engine::Routine CheckDrag();
+};
+
+}  // namespace game

@@ -1,0 +1,51 @@
+#include "render/SpriteTextures.h"
+
+#include <algorithm>
+
+#include "engine/log/Log.h"
+#include "engine/ui/Sprite.h"
+#include "render/PngFile.h"
+
+namespace render {
+
+SpriteTextures::~SpriteTextures() {
+    for (auto& [path, texture] : textures_) {
+        if (texture) glDeleteTextures(1, &texture);
+    }
+}
+
+GLuint SpriteTextures::TextureOf(const engine::Sprite& sprite) {
+    const std::string& path = sprite.imagePath();
+    if (path.empty()) return 0;
+    if (auto found = textures_.find(path); found != textures_.end()) return found->second;
+
+    GLuint texture = 0;
+    PngImage image;
+    std::string error;
+    if (assetsFolder_.empty()) {
+        engine::Log::Warning("sprite " + path + " is not drawn: the window has no assets folder");
+    } else if (!PngFile::Read(assetsFolder_ / path, image, error)) {
+        engine::Log::Warning("sprite " + path + " does not load: " + error);
+    } else {
+        // Rows go bottom first, so that v runs up like the screen's y.
+        const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+        std::vector<std::uint8_t> flipped(image.pixels.size());
+        for (int y = 0; y < image.height; ++y) {
+            std::copy_n(&image.pixels[static_cast<std::size_t>(y) * row], row,
+                        &flipped[static_cast<std::size_t>(image.height - 1 - y) * row]);
+        }
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    textures_.emplace(path, texture);
+    return texture;
+}
+
+}  // namespace render

@@ -1,0 +1,223 @@
+#include "CliFixture.h"
+
+#include <nlohmann/json.hpp>
+
+namespace cli_test {
+namespace {
+
+// Traces, input scripts, recording and replay, run through the command line as a tester would.
+class Automation : public Cli {
+protected:
+    // A copy of the project's content whose first level has a purchase button (Level_1/Shop/Buy) on
+    // a canvas of its own, so that a script can buy vehicles through the screen.
+    fs::path AssetsWithShop() {
+        const fs::path copy = scratch_ / "assets";
+        fs::copy(fs::path(CRUSHLANE_SOURCE_DIR) / "assets", copy, fs::copy_options::recursive);
+        Replace(copy / "prefabs/levels/level_1.json", R"({ "prefab": "prefabs/ui/stats_screen.json", "name": "StatsScreen" })",
+                R"({ "prefab": "prefabs/ui/stats_screen.json", "name": "StatsScreen" },
+    { "name": "Shop", "layer": "UI",
+      "components": [{ "component": "Canvas", "fields": { "referenceResolution": [1080, 1920], "matchWidthOrHeight": 1 } }],
+      "children": [
+        { "name": "Buy", "layer": "UI", "components": [
+          { "component": "UIElement", "fields": { "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "sizeDelta": [300, 120], "anchoredPosition": [0, 100] } },
+          { "component": "Button", "fields": { "onClick": [{ "target": "#Board:VehicleController", "method": "TryCreate" }] } } ] } ] })");
+        return copy;
+    }
+
+    static void Replace(const fs::path& file, const std::string& from, const std::string& to) {
+        std::string text = ReadFile(file);
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from << " is not in " << file;
+        text.replace(at, from.size(), to);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    }
+
+    fs::path Write(const std::string& name, const std::string& text) {
+        const fs::path file = scratch_ / name;
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        return file;
+    }
+
+    static std::vector<nlohmann::json> Lines(const fs::path& trace) {
+        std::vector<nlohmann::json> lines;
+        std::istringstream in(ReadFile(trace));
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+
+    static std::vector<std::string> EventNames(const std::vector<nlohmann::json>& lines) {
+        std::vector<std::string> names;
+        for (const auto& line : lines) {
+            if (line.at("event") != "hash") names.push_back(line.at("event"));
+        }
+        return names;
+    }
+
+    // Buys two vehicles through the button, merges them and sends the product down the middle lane.
+    static constexpr const char* ShopScript = R"(# the level starts after a second
+wait 70
+button Level_1/Shop/Buy
+wait 5
+button Level_1/Shop/Buy
+wait 0.1s
+drag object Level_1/Board/Grid/Cell01 to object Level_1/Board/Grid/Cell00 in 12
+wait 5
+drag object Level_1/Board/Grid/Cell00 to object "Level_1/Board/Lanes/Lane1" in 12
+)";
+};
+
+TEST_F(Automation, TheTraceOfALevelWonByScriptListsItsEventsInFrameOrder) {
+    const fs::path assets = AssetsWithShop();
+    const fs::path script = Write("shop.txt", ShopScript);
+    const fs::path trace = scratch_ / "trace.jsonl";
+    const Result run = Run({"sim", "--assets", assets.string(), "--script", script.string(), "--until", "won",
+                            "--win-chance", "1", "--trace", trace.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("after 360 frames: 1 won, 0 lost"), std::string::npos) << run.out;
+
+    const std::vector<nlohmann::json> lines = Lines(trace);
+    const std::vector<std::string> expected{"run",   "level_created", "level_started", "purchase", "stat",
+                                            "purchase", "stat",      "merge",         "stat",     "lane_drop",
+                                            "level_won"};
+    EXPECT_EQ(EventNames(lines), expected) << ReadFile(trace);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_LE(lines[i - 1].at("frame").get<int>(), lines[i].at("frame").get<int>()) << lines[i];
+        EXPECT_LE(lines[i - 1].at("time").get<double>(), lines[i].at("time").get<double>()) << lines[i];
+    }
+    ASSERT_EQ(lines.size(), expected.size());
+    // The first press on the button comes in the frame after the seventy frames of waiting.
+    EXPECT_EQ(lines[3].at("frame"), 71);
+    EXPECT_EQ(lines[3].at("cell"), "Cell00");
+    EXPECT_EQ(lines[7].at("product"), "Vehicle_2");
+    EXPECT_EQ(lines[8].at("stat"), "Merged_Vehicles");
+    EXPECT_EQ(lines[9].at("cell"), "Lane1");
+    EXPECT_EQ(lines[9].at("level"), 2);
+    EXPECT_EQ(lines[10].at("frame"), 360);
+}
+
+TEST_F(Automation, ARecordedSessionReplaysToTheSameTrace) {
+    const fs::path assets = AssetsWithShop();
+    const fs::path script = Write("shop.txt", ShopScript);
+    const fs::path recording = scratch_ / "session.json";
+    const fs::path original = scratch_ / "original.jsonl";
+    const fs::path replayed = scratch_ / "replayed.jsonl";
+    const Result record = Run({"sim", "--assets", assets.string(), "--script", script.string(), "--seed", "9",
+                               "--levels", "2", "--win-chance", "0.5", "--record", recording.string(), "--trace",
+                               original.string(), "--hash-every", "30"});
+    ASSERT_EQ(record.exitCode, 0) << record.err;
+    // The replay takes the seed, the automatic player and the length from the recording.
+    const Result replay = Run({"sim", "--assets", assets.string(), "--replay", recording.string(), "--trace",
+                               replayed.string(), "--hash-every", "30"});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    const std::string trace = ReadFile(original);
+    EXPECT_NE(trace.find(R"("event":"lane_drop")"), std::string::npos) << trace;
+    EXPECT_NE(trace.find(R"("event":"hash")"), std::string::npos) << trace;
+    EXPECT_EQ(trace, ReadFile(replayed));
+
+    const nlohmann::json saved = nlohmann::json::parse(ReadFile(recording));
+    EXPECT_EQ(saved.at("seed"), 9);
+    EXPECT_EQ(saved.at("autoPlayer").at("winChance"), 0.5);
+    EXPECT_EQ(saved.at("events").at(0), nlohmann::json::parse(R"([71, "press", 540, 100])"));
+}
+
+TEST_F(Automation, AReplayOnChangedContentIsRefused) {
+    const fs::path assets = AssetsWithShop();
+    const fs::path recording = scratch_ / "session.json";
+    ASSERT_EQ(Run({"sim", "--assets", assets.string(), "--frames", "120", "--record", recording.string()}).exitCode, 0);
+    Replace(assets / "prefabs/board/board.json", R"("vehicleType": "Vehicle_1")", R"("vehicleType": "Vehicle_2")");
+    const fs::path trace = scratch_ / "trace.jsonl";
+    const Result replay = Run({"sim", "--assets", assets.string(), "--replay", recording.string(), "--trace", trace.string()});
+    EXPECT_EQ(replay.exitCode, 1);
+    EXPECT_NE(replay.err.find("--replay " + recording.string() + " was recorded on other content"), std::string::npos)
+        << replay.err;
+    EXPECT_EQ(replay.out.find("level 1 created"), std::string::npos) << replay.out;
+    // Nor does it play on the game's own content or the level loop built in code.
+    EXPECT_EQ(Run({"sim", "--replay", recording.string()}).exitCode, 1);
+    EXPECT_EQ(Run({"sim", "--built-in", "--replay", recording.string()}).exitCode, 1);
+}
+
+TEST_F(Automation, AScriptErrorNamesItsLine) {
+    struct Case {
+        const char* script;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wait 10\n\n# fine so far\njump screen 1 2\n", 2, ":4: 'jump' is not an action"},
+        {"press screen 1\n", 2, ":1: 'screen' needs 2 numbers"},
+        {"wait 2\nwait soon\n", 2, ":2: 'soon' is not a number of frames"},
+        {"wait -1s\n", 2, ":1: '-1s' is not a number of seconds"},
+        {"drag screen 1 2 screen 3 4\n", 2, ":1: 'drag' needs 'to' and a second point"},
+        {"tap world 1 2 3 4\n", 2, ":1: '4' is more than 'tap' takes"},
+        {"button \"Level_1/Shop\n", 2, ":1: a quoted word has no closing quote"},
+        {"wait 70\ntap object Level_1/Board/Nowhere\n", 1, ":2: no active object 'Level_1/Board/Nowhere' in the scene"},
+        {"wait 70\nbutton Level_1/Board\n", 1, ":2: 'Level_1/Board' is not a button"},
+    };
+    for (const Case& c : cases) {
+        const fs::path script = Write("broken.txt", c.script);
+        const Result run = Run({"sim", "--frames", "200", "--script", script.string()});
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.script;
+        EXPECT_NE(run.err.find("crushlane: sim: --script " + script.string() + c.message), std::string::npos)
+            << c.script << "\n" << run.err;
+    }
+    // A failed action stops the run where it failed.
+    const fs::path script = Write("late.txt", "wait 70\ntap object Nowhere\n");
+    EXPECT_NE(Run({"sim", "--script", script.string()}).out.find("after 70 frames"), std::string::npos);
+}
+
+TEST_F(Automation, RunsStopAfterTheirLevelsOrAtTheFirstWinOrLoss) {
+    const Result three = Run({"sim", "--levels", "3", "--seed", "5"});
+    ASSERT_EQ(three.exitCode, 0) << three.err;
+    EXPECT_NE(three.out.find("level 3 "), std::string::npos);
+    EXPECT_EQ(three.out.find("level 4 created"), std::string::npos) << three.out;
+
+    const fs::path trace = scratch_ / "trace.jsonl";
+    const Result lost = Run({"sim", "--until", "lost", "--win-chance", "0", "--trace", trace.string()});
+    ASSERT_EQ(lost.exitCode, 0) << lost.err;
+    const std::vector<nlohmann::json> lines = Lines(trace);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().at("event"), "level_lost");
+    EXPECT_NE(lost.out.find("after " + std::to_string(lines.back().at("frame").get<int>()) + " frames: 0 won, 1 lost"),
+              std::string::npos)
+        << lost.out;
+    // Frames still bound a run that would go on for ever.
+    EXPECT_NE(Run({"sim", "--until", "won", "--win-chance", "0", "--frames", "900"}).out.find("after 900 frames"),
+              std::string::npos);
+}
+
+TEST_F(Automation, TheSameRunGivesTheSameTraceAndWarningsGoIntoIt) {
+    const fs::path assets = AssetsWithShop();
+    // Without a statistics row for purchases, every purchase logs an error.
+    Replace(assets / "prefabs/ui/stats_screen.json", R"("#Panel/Merged" },
+        { "key": "Purchased_Vehicles", "value": "#Panel/Purchased" })",
+            R"("#Panel/Merged" })");
+    const fs::path script = Write("shop.txt", ShopScript);
+    const fs::path first = scratch_ / "first.jsonl";
+    const fs::path again = scratch_ / "again.jsonl";
+    for (const fs::path& trace : {first, again}) {
+        const Result run = Run({"sim", "--assets", assets.string(), "--script", script.string(), "--levels", "4",
+                                "--trace", trace.string(), "--hash-every", "10"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+    }
+    const std::string trace = ReadFile(first);
+    EXPECT_EQ(trace, ReadFile(again));
+    EXPECT_NE(trace.find(R"("event":"log","kind":"error","message":"No statistics row counts Purchased_Vehicles)"),
+              std::string::npos)
+        << trace;
+}
+
+TEST_F(Automation, OptionsThatCannotWorkAreBadUsage) {
+    const fs::path recording = Write("session.json", "{}");
+    const fs::path script = Write("script.txt", "wait 1\n");
+    const Result both = Run({"sim", "--script", script.string(), "--replay", recording.string()});
+    EXPECT_EQ(both.exitCode, 2);
+    const Result notARecording = Run({"sim", "--replay", recording.string()});
+    EXPECT_EQ(notARecording.exitCode, 2);
+    EXPECT_NE(notARecording.err.find("not a recording"), std::string::npos) << notARecording.err;
+    EXPECT_EQ(Run({"sim", "--hash-every", "10"}).exitCode, 2);
+    EXPECT_EQ(Run({"sim", "--until", "maybe"}).exitCode, 2);
+    EXPECT_EQ(Run({"sim", "--script", (scratch_ / "missing.txt").string()}).exitCode, 2);
+}
+
+}  // namespace
+}  // namespace cli_test

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "engine/log/ScopedLogCapture.h"
+#include "engine/scene/Camera.h"
+#include "engine/time/World.h"
+#include "game/tutorial/PointAnimationController.h"
+#include "game/tutorial/Point_ClickAnimation.h"
+#include "game/tutorial/Point_SelectAnimation.h"
+#include "game/tutorial/Point_SwipeAnimation.h"
+
+namespace {
+
+using game::PointAnimations;
+
+class PointerHints : public ::testing::Test {
+protected:
+    PointerHints() {
+        engine::SceneObject& eye = world.scene().CreateObject("Camera");
+        eye.tag("MainCamera");
+        eye.transform().position({0, 10, -10});
+        eye.transform().eulerAngles({45, 0, 0});
+        camera = &eye.AddComponent<engine::Camera>();
+        controller = &world.scene().CreateObject("Hints").AddComponent<game::PointAnimationController>();
+        select = &AddHint<game::Point_SelectAnimation>(PointAnimations::SelectAnimation, selectImage);
+        swipe = &AddHint<game::Point_SwipeAnimation>(PointAnimations::SwipeAnimation, swipeImage);
+        click = &AddHint<game::Point_ClickAnimation>(PointAnimations::ClickAnimation, clickImage);
+    }
+
+    template <class T>
+    T& AddHint(PointAnimations kind, engine::Transform*& image) {
+        engine::SceneObject& holder = world.scene().CreateObject("Hint");
+        image = &world.scene().CreateObject("Hand").transform();
+        image->sceneObject().SetActive(false);
+        T& hint = holder.AddComponent<T>();
+        hint._pointImage = image;
+        hint.enabled(false);
+        controller->_animations[kind] = &hint;
+        return hint;
+    }
+
+    glm::vec3 Screen(const glm::vec3& world) const { return camera->WorldToScreenPoint(world); }
+
+    engine::World world;
+    engine::Camera* camera = nullptr;
+    game::PointAnimationController* controller = nullptr;
+    engine::Transform* selectImage = nullptr;
+    engine::Transform* swipeImage = nullptr;
+    engine::Transform* clickImage = nullptr;
+    game::PointAnimBase* select = nullptr;
+    game::PointAnimBase* swipe = nullptr;
+    game::PointAnimBase* click = nullptr;
+};
+
+TEST_F(PointerHints, TheSelectHintPulsesOneHundredPixelsBelowItsTargetAndStopsClean) {
+    const glm::vec3 p{1, 0, 2};
+    controller->SelectAnim(true, p);
+    const glm::vec3 expected = Screen(p) - glm::vec3{0, 100, 0};
+    EXPECT_NEAR(glm::distance(selectImage->position(), expected), 0.0f, 1e-3f);
+    EXPECT_TRUE(selectImage->sceneObject().activeSelf());
+    world.StepFrames(30);  // half a second: the top of the pulse
+    EXPECT_NEAR(selectImage->localScale().x, 1.5f, 1e-3f);
+    world.StepFrames(30);
+    EXPECT_NEAR(selectImage->localScale().x, 1.0f, 1e-3f);
+    controller->SelectAnim(false, p);
+    EXPECT_FALSE(selectImage->sceneObject().activeSelf());
+    EXPECT_FALSE(select->_tween.IsActive());
+}
+
+TEST_F(PointerHints, ARunningHintStaysAtItsFirstPlace) {
+    controller->SelectAnim(true, {1, 0, 2});
+    const glm::vec3 first = selectImage->position();
+    controller->SelectAnim(true, {-3, 0, 5});
+    world.StepFrames(5);
+    EXPECT_EQ(selectImage->position(), first);
+    EXPECT_EQ(select->startPos, (glm::vec3{-3, 0, 5}));
+}
+
+TEST_F(PointerHints, ARestartBeginsAtScaleOne) {
+    controller->SelectAnim(true, {0, 0, 0});
+    world.StepFrames(20);
+    ASSERT_GT(selectImage->localScale().x, 1.2f);
+    controller->SelectAnim(false, {0, 0, 0});
+    controller->SelectAnim(true, {0, 0, 0});
+    EXPECT_EQ(selectImage->localScale(), glm::vec3(1.0f));
+    world.StepFrames(30);
+    EXPECT_NEAR(selectImage->localScale().x, 1.5f, 1e-3f);
+}
+
+TEST_F(PointerHints, TheSwipeHintStartsOverAtItsStartPointEverySecond) {
+    const glm::vec3 from{-2, 0, 0};
+    const glm::vec3 to{2, 0, 4};
+    controller->SwipeAnim(true, from, to);
+    EXPECT_NEAR(glm::distance(swipeImage->position(), Screen(from)), 0.0f, 1e-3f);
+    world.StepFrames(59);
+    const float nearEnd = glm::distance(swipeImage->position(), Screen(to));
+    EXPECT_LT(nearEnd, 2.0f);
+    world.StepFrames(2);
+    // Just past one second: back near the start, moving again.
+    EXPECT_LT(glm::distance(swipeImage->position(), Screen(from)), glm::distance(Screen(from), Screen(to)) * 0.1f);
+    controller->SwipeAnim(false, from, to);
+    EXPECT_FALSE(swipeImage->sceneObject().activeSelf());
+    EXPECT_FALSE(swipe->_tween.IsActive());
+}
+
+TEST_F(PointerHints, TheClickHintTakesItsPointAsAScreenPoint) {
+    controller->ClickAnim(true, {540, 300, 0});
+    EXPECT_EQ(clickImage->position(), (glm::vec3{540, 200, 0}));
+    world.StepFrames(30);
+    EXPECT_NEAR(clickImage->localScale().x, 1.5f, 1e-3f);
+    controller->ClickAnim(false, {540, 300, 0});
+    EXPECT_FALSE(clickImage->sceneObject().activeSelf());
+}
+
+TEST_F(PointerHints, AMissingKindIsReportedOnceAndShowsNothing) {
+    engine::ScopedLogCapture capture;
+    controller->_animations.erase(PointAnimations::ClickAnimation);
+    controller->ClickAnim(true, {1, 1, 0});
+    controller->ClickAnim(false, {1, 1, 0});
+    EXPECT_EQ(capture.Count(engine::LogKind::Error), 1u);
+    EXPECT_FALSE(clickImage->sceneObject().activeSelf());
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Transform.h"
+#include "engine/log/ScopedLogCapture.h"
+#include "engine/ui/Text.h"
+#include "game/level/LevelBehaviour.h"
+#include "game/tutorial/MergeTutorial.h"
+#include "game/tutorial/MoveTutorial.h"
+#include "game/tutorial/PointAnimationController.h"
+#include "game/tutorial/Point_ClickAnimation.h"
+#include "game/tutorial/Point_SelectAnimation.h"
+#include "game/tutorial/Point_SwipeAnimation.h"
+#include "game/tutorial/TutorialController.h"
+#include "testkit/BoardScene.h"
+
+namespace tutorial_test {
+
+// The board scene with a tutorial's furniture: the three pointer hints, an explanation panel with
+// its label, a tutorial controller and a level root whose start the controller waits for.
+class TutorialFixture : public ::testing::Test, protected testkit::BoardScene {
+protected:
+    TutorialFixture() : BoardScene(4) {
+        engine::SceneObject& hintsObject = world.scene().CreateObject("Hints");
+        hints = &hintsObject.AddComponent<game::PointAnimationController>();
+        selectHint = &AddHint<game::Point_SelectAnimation>(game::PointAnimations::SelectAnimation);
+        swipeHint = &AddHint<game::Point_SwipeAnimation>(game::PointAnimations::SwipeAnimation);
+        AddHint<game::Point_ClickAnimation>(game::PointAnimations::ClickAnimation);
+        panel = &world.scene().CreateObject("Panel");
+        engine::SceneObject& label = world.scene().CreateObject("Label");
+        label.transform().SetParent(&panel->transform());
+        text = &label.AddComponent<engine::Text>();
+        panel->SetActive(false);
+        controller = &world.scene().CreateObject("Tutorial").AddComponent<game::TutorialController>();
+        level = &world.scene().CreateObject("Level").AddComponent<game::LevelBehaviour>();
+    }
+    ~TutorialFixture() override { game::LevelBehaviour::Started.Clear(); }
+
+    template <class T>
+    T& AddHint(game::PointAnimations kind) {
+        engine::SceneObject& holder = world.scene().CreateObject("Hint");
+        engine::Transform& image = world.scene().CreateObject("Hand").transform();
+        image.sceneObject().SetActive(false);
+        T& hint = holder.AddComponent<T>();
+        hint._pointImage = &image;
+        hint.enabled(false);
+        hints->_animations[kind] = &hint;
+        return hint;
+    }
+
+    // A step as the level data makes it: disabled until its turn, wired to the shared furniture.
+    template <class T>
+    T& AddStep(const std::string& name, const std::string& explanation = "Step") {
+        engine::SceneObject& object = world.scene().CreateObject(name);
+        T& step = object.AddComponent<T>();
+        step.enabled(false);
+        step._animationController = hints;
+        step._tutorialController = controller;
+        step._text = text;
+        step._explanation = explanation;
+        return step;
+    }
+
+    game::TutorialTree& AddTree(game::TutorialBase& first) {
+        game::TutorialTree& tree = controller->_tutorialTrees.emplace_back();
+        tree._startNode = &first;
+        return tree;
+    }
+
+    // The level starts (as the play button makes it), and the first frame runs.
+    void StartLevel() {
+        world.Step();
+        game::LevelBehaviour::Started.Raise(*level);
+        world.Step();
+    }
+
+    game::Entity_Vehicle& Buy(int level = 1) {
+        vehicles->VehicleType(static_cast<game::EntityType>(level - 1));
+        if (!vehicles->CreateEntity()) throw std::runtime_error("the purchase was refused");
+        auto& bought = dynamic_cast<game::Entity_Vehicle&>(*vehicles->entityList.back());
+        world.Step();
+        return bought;
+    }
+
+    void Drag(glm::vec2 from, glm::vec2 to) {
+        script->Drag(from, to, 4);
+        world.StepFrames(script->framesLeft());
+    }
+
+    bool Logged(const std::string& text) const { return capture.Contains(engine::LogKind::Plain, text); }
+    std::size_t CountLogged(const std::string& text) const {
+        std::size_t count = 0;
+        for (const engine::LogEntry& entry : capture.Entries()) count += entry.message == text ? 1 : 0;
+        return count;
+    }
+
+    engine::ScopedLogCapture capture;
+    game::PointAnimationController* hints = nullptr;
+    game::PointAnimBase* selectHint = nullptr;
+    game::PointAnimBase* swipeHint = nullptr;
+    engine::SceneObject* panel = nullptr;
+    engine::Text* text = nullptr;
+    game::TutorialController* controller = nullptr;
+    game::LevelBehaviour* level = nullptr;
+};
+
+}  // namespace tutorial_test

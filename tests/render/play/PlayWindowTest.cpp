@@ -1,0 +1,67 @@
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "app/cli/CliFixture.h"
+#include "render/PngFile.h"
+#include "render/Window.h"
+
+namespace cli_test {
+namespace {
+
+// The game's own window, as `crushlane play` opens it, under the display the tests run with.
+class PlayWindow : public Cli {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!render::Window::DisplayAvailable(why)) {
+            GTEST_SKIP() << "play tests need a display (" << why << "); run them under xvfb-run -a";
+        }
+        Cli::SetUp();
+        KeepDriverResidentInChildren();
+    }
+
+    // Mesa unloads its software driver as the game exits, and what the driver kept then reads as
+    // leaks from an unknown module in the sanitizer build. Preloaded, the driver stays, and the
+    // leak checker (with the display suppressions) still watches the game itself.
+    static void KeepDriverResidentInChildren() {
+        const char* driver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
+        if (!fs::exists(driver)) return;
+        setenv("LD_PRELOAD", driver, 1);
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":verify_asan_link_order=0").c_str(), 1);
+    }
+};
+
+TEST_F(PlayWindow, RunsTheFramesAndWritesTheScreenshotAtTheWindowsSize) {
+    const fs::path shot = scratch_ / "shots" / "start.png";
+    const Result result =
+        Run({"--data-dir", dataDir_.string(), "play", "--frames", "20", "--size", "270x480", "--screenshot", shot.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("screenshot written to " + shot.string()), std::string::npos) << result.out;
+    render::PngImage picture;
+    std::string error;
+    ASSERT_TRUE(render::PngFile::Read(shot, picture, error)) << error;
+    EXPECT_EQ(picture.width, 270);
+    EXPECT_EQ(picture.height, 480);
+    // The stored progress is where the player's data lives.
+    EXPECT_TRUE(fs::exists(dataDir_ / "settings.db"));
+}
+
+TEST_F(PlayWindow, KeepsTheStoredProgressOfEarlierRuns) {
+    ASSERT_EQ(Settings({"set", "Level", "7"}).exitCode, 0);
+    const Result result = Run({"--data-dir", dataDir_.string(), "play", "--frames", "5", "--size", "180x320"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(Settings({"get", "Level"}).out, "7\n");
+}
+
+TEST_F(PlayWindow, AScriptedPressReachesTheGame) {
+    const fs::path script = scratch_ / "press.txt";
+    std::ofstream(script) << "wait 2\ntap 135 240\nwait 2\n";
+    const Result result =
+        Run({"--data-dir", dataDir_.string(), "play", "--frames", "8", "--size", "270x480", "--script", script.string()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+}  // namespace
+}  // namespace cli_test

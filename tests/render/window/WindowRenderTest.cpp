@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/scene/PointerInput.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIInput.h"
+#include "engine/ui/WorldText.h"
+#include "WindowTestWorld.h"
+
+namespace {
+
+using window_test::Pixel;
+using window_test::Shape;
+using window_test::WindowWorld;
+
+constexpr engine::Color Red{1.0f, 0.0f, 0.0f, 1.0f};
+
+bool Reddish(Pixel pixel) { return pixel.r > 80 && pixel.r > pixel.g + 60 && pixel.r > pixel.b + 60; }
+
+class SceneDrawing : public WindowWorld {};
+
+TEST_F(SceneDrawing, ARedBoxInFrontOfTheCameraIsRedAtItsProjectedCentreAndTheCornersShowTheBackground) {
+    engine::Camera& camera = MakeCamera();
+    MakeBox({0.6f, -0.4f, 6.0f}, Red);
+    const render::PngImage picture = Frame();
+    ASSERT_EQ(picture.width, Width);
+    ASSERT_EQ(picture.height, Height);
+
+    const glm::vec3 centre = camera.WorldToScreenPoint({0.6f, -0.4f, 6.0f});
+    EXPECT_GT(centre.x, Width / 2.0f);  // right of the middle, below it: the projection is the camera's
+    EXPECT_LT(centre.y, Height / 2.0f);
+    EXPECT_TRUE(Reddish(At(picture, centre))) << At(picture, centre).r << "," << At(picture, centre).g;
+    for (const glm::vec2 corner : {glm::vec2{1, 1}, glm::vec2{Width - 2, Height - 2}}) {
+        EXPECT_TRUE(Near(At(picture, corner), Background));
+    }
+}
+
+TEST_F(SceneDrawing, ABoxBehindTheCameraIsNotDrawn) {
+    MakeCamera();
+    MakeBox({0.0f, 0.0f, -6.0f}, Red);
+    const render::PngImage picture = Frame();
+    EXPECT_TRUE(Near(At(picture, {Width / 2.0f, Height / 2.0f}), Background));
+}
+
+TEST_F(SceneDrawing, ThousandsOfObjectsCostOneDrawCallPerShape) {
+    MakeCamera({0, 0, -30});
+    for (int i = 0; i < 2000; ++i) {
+        auto& box = MakeBox({static_cast<float>(i % 50) - 25.0f, static_cast<float>(i / 50) - 20.0f, 10.0f}, Red,
+                            glm::vec3(0.4f));
+        if (i % 2 == 1) box.mesh(engine::PrimitiveMesh::Sphere);
+    }
+    Frame();
+    EXPECT_EQ(renderer->stats().meshInstances, 2000);
+    EXPECT_EQ(renderer->stats().drawCalls, 2);
+}
+
+TEST_F(SceneDrawing, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
+    MakeCamera();
+    MakeBox({-0.8f, 0.0f, 6.0f}, Red).enabled(false);
+    MakeBox({0.8f, 0.0f, 6.0f}, Red).sceneObject().SetActive(false);
+    Frame();
+    EXPECT_EQ(renderer->stats().meshInstances, 0);
+}
+
+class InterfaceDrawing : public WindowWorld {
+protected:
+    void SetUp() override {
+        WindowWorld::SetUp();
+        if (IsSkipped()) return;
+        MakeCamera();
+        canvas = &MakeCanvas();
+    }
+
+    engine::Button& MakeButton(const Shape& shape, engine::Color color) {
+        engine::UIElement& element = MakeElement(*canvas, "Button", shape);
+        element.sceneObject().AddComponent<engine::Image>().color(color);
+        auto& button = element.sceneObject().AddComponent<engine::Button>();
+        element.sceneObject().SetActive(true);
+        return button;
+    }
+
+    engine::Canvas* canvas = nullptr;
+};
+
+TEST_F(InterfaceDrawing, AButtonIsDrawnInItsRectangleAndNowhereElse) {
+    MakeButton({{0, 0}, {0, 0}, {40, 200}, {150, 60}}, Red);
+    const render::PngImage picture = Frame();
+    EXPECT_TRUE(Reddish(At(picture, {115, 230})));
+    EXPECT_TRUE(Reddish(At(picture, {50, 250})));   // inside, near the top-left corner
+    EXPECT_TRUE(Near(At(picture, {30, 230}), Background));   // left of it
+    EXPECT_TRUE(Near(At(picture, {200, 230}), Background));  // right of it
+    EXPECT_TRUE(Near(At(picture, {115, 270}), Background));  // above it
+    EXPECT_TRUE(Near(At(picture, {115, 185}), Background));  // below its lip
+}
+
+TEST_F(InterfaceDrawing, AHeldButtonIsDarkerAndADisabledOneIsGrey) {
+    engine::UIInput::Of(*world);
+    engine::Button& button = MakeButton({{0, 0}, {0, 0}, {40, 200}, {150, 60}}, Red);
+    const Pixel normal = At(Frame(), {115, 230});
+
+    engine::PointerInput::Of(*world).QueuePress({115, 230});
+    const Pixel held = At(Frame(), {115, 230});
+    EXPECT_LT(held.r, normal.r - 20);
+    engine::PointerInput::Of(*world).QueueRelease({115, 230});
+    Frame();
+
+    button.interactable(false);
+    const Pixel greyed = At(Frame(), {115, 230});
+    EXPECT_LE(std::abs(greyed.r - greyed.g), 4);
+    EXPECT_LE(std::abs(greyed.g - greyed.b), 4);
+    EXPECT_FALSE(Near(greyed, Background));
+}
+
+TEST_F(InterfaceDrawing, AFilledImageDrawsOnlyItsFilledPart) {
+    engine::UIElement& element = MakeElement(*canvas, "Bar", {{0, 0}, {0, 0}, {20, 300}, {200, 40}});
+    auto& image = element.sceneObject().AddComponent<engine::Image>();
+    image.color(Red);
+    image.type(engine::ImageType::Filled);
+    image.fillMethod(engine::ImageFillMethod::Horizontal);
+    image.fillAmount(0.25f);
+    element.sceneObject().SetActive(true);
+    const render::PngImage picture = Frame();
+    EXPECT_TRUE(Reddish(At(picture, {40, 320})));
+    EXPECT_TRUE(Near(At(picture, {150, 320}), Background));
+}
+
+TEST_F(InterfaceDrawing, TextDrawsInsideItsRectangleOnly) {
+    const Shape rect{{0, 0}, {0, 0}, {20, 200}, {230, 60}};
+    engine::UIElement& element = MakeElement(*canvas, "Title", rect);
+    auto& label = element.sceneObject().AddComponent<engine::Text>();
+    label.text("Level 12");
+    label.fontSize(36);
+    label.color({1.0f, 0.9f, 0.2f, 1.0f});
+    element.sceneObject().SetActive(true);
+    const render::PngImage picture = Frame();
+
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const bool drawn = !Near(At(picture, {x, y}), Background, 6);
+            const bool inRect = x >= 20 - 4 && x < 250 + 4 && y >= 200 - 4 && y < 260 + 4;  // with its outline
+            (inRect ? inside : outside) += drawn ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inside, 300);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GE(renderer->stats().glyphs, 7);
+}
+
+TEST_F(InterfaceDrawing, ResizingTheWindowKeepsACornerElementInItsCorner) {
+    // Pinned 10 pixels in from the top-right corner.
+    engine::UIElement& element = MakeElement(*canvas, "Coins", {{1, 1}, {1, 1}, {-10, -10}, {40, 40}});
+    element.sceneObject().AddComponent<engine::Image>().color(Red);
+    element.sceneObject().SetActive(true);
+    EXPECT_TRUE(Reddish(At(Frame(), {Width - 30, Height - 30})));
+
+    window->Resize(360, 400);
+    for (int tries = 0; tries < 40 && engine::Screen::width() != 360; ++tries) PumpEvents();
+    ASSERT_EQ(engine::Screen::width(), 360);
+    ASSERT_EQ(engine::Screen::height(), 400);
+    Frame();  // the window's buffers take the new size when a frame is shown
+    const render::PngImage picture = Frame();
+    ASSERT_EQ(picture.width, 360);
+    EXPECT_TRUE(Reddish(At(picture, {360 - 30, 400 - 30})));
+
+    EXPECT_TRUE(Near(At(picture, {Width - 30, Height - 30}), Background));
+}
+
+TEST_F(InterfaceDrawing, APressAndReleaseFromSdlOnAButtonClickItOnce) {
+    engine::UIInput::Of(*world);
+    engine::Button& button = MakeButton({{0, 0}, {0, 0}, {40, 200}, {150, 60}}, Red);
+    int clicks = 0;
+    button.onClick.Add([&clicks] { ++clicks; });
+    const auto push = [&](Uint32 type, glm::vec2 screenPoint) {
+        const glm::vec2 at = input->ToWindow(screenPoint);
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = window->id();
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = static_cast<Sint32>(at.x);
+        event.button.y = static_cast<Sint32>(at.y);
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    };
+
+    push(SDL_MOUSEBUTTONDOWN, {60, 210});  // a press outside, below and left of the button
+    push(SDL_MOUSEBUTTONUP, {60, 150});
+    PumpEvents(10);
+    world->Step();
+    EXPECT_EQ(clicks, 0);
+
+    push(SDL_MOUSEBUTTONDOWN, {115, 230});
+    PumpEvents(10);
+    world->Step();
+    EXPECT_EQ(clicks, 0);  // a click needs the release too
+    push(SDL_MOUSEBUTTONUP, {116, 231});
+    PumpEvents(10);
+    world->Step();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(InterfaceDrawing, LosingFocusPausesTheGameAndRegainingItResumes) {
+    world->SetTimeScale(1.5);
+    render::WindowRequests requests;
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    input->Handle(event, requests, false);
+    EXPECT_EQ(world->clock().timeScale, 0.0);
+    const double time = world->clock().time;
+    world->Step();
+    EXPECT_EQ(world->clock().time, time);
+
+    event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    input->Handle(event, requests, false);
+    EXPECT_EQ(world->clock().timeScale, 1.5);
+}
+
+TEST_F(InterfaceDrawing, EscapeAndClosingTheWindowAskToQuit) {
+    for (const Uint32 type : {static_cast<Uint32>(SDL_QUIT), static_cast<Uint32>(SDL_KEYDOWN)}) {
+        render::WindowRequests requests;
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.sym = SDLK_ESCAPE;
+        input->Handle(event, requests, false);
+        EXPECT_TRUE(requests.quit);
+    }
+}
+
+TEST_F(InterfaceDrawing, AScreenshotFileHoldsTheFrameThatWasDrawn) {
+    MakeButton({{0, 0}, {0, 0}, {40, 200}, {150, 60}}, Red);
+    world->Step();
+    const render::PngImage drawn = render::Screenshot::Capture(window->drawableSize());
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("crushlane-shot-" + std::to_string(::getpid()) + ".png");
+    std::string error;
+    ASSERT_TRUE(render::Screenshot::Save(window->drawableSize(), path, error)) << error;
+    render::PngImage read;
+    ASSERT_TRUE(render::PngFile::Read(path, read, error)) << error;
+    std::filesystem::remove(path);
+    EXPECT_EQ(read.width, drawn.width);
+    EXPECT_EQ(read.height, drawn.height);
+    EXPECT_TRUE(read.pixels == drawn.pixels);
+}
+
+}  // namespace
