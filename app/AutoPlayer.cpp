@@ -214,12 +214,12 @@ glm::vec2 AutoPlayer::ScreenOf(const engine::Button& button) {
 // Gestures are queued from inside a frame: a frame's pause first keeps the press apart from the
 // first move (the script hands out at the end of each frame what the next frame is to see).
 void AutoPlayer::Tap(glm::vec2 at) {
-    Pointer().Wait(1).Tap(at);
+    if (!handsOff_) Pointer().Wait(1).Tap(at);
     ++taps_;
 }
 
 void AutoPlayer::Drag(glm::vec2 from, glm::vec2 to) {
-    Pointer().Wait(1).Drag(from, to, DragMoveFrames);
+    if (!handsOff_) Pointer().Wait(1).Drag(from, to, DragMoveFrames);
     ++drags_;
 }
 

@@ -39,6 +39,10 @@ public:
     // Levels without screens only: how long they run.
     float secondsOfPlay = 5.0f;
 
+    // A replay feeds the pointer from its recording, which holds this player's gestures already:
+    // the player then decides as before (its draws stay in step) but moves no pointer itself.
+    void HandsOff(bool value) { handsOff_ = value; }
+
     int Taps() const { return taps_; }
     int Drags() const { return drags_; }
 
@@ -64,6 +68,7 @@ private:
     float elapsed_ = 0.0f;
     float sinceAction_ = 0.0f;
     bool playsThisLevel_ = true;
+    bool handsOff_ = false;
     int taps_ = 0;
     int drags_ = 0;
     engine::ObjectHandle level_;

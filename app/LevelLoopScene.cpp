@@ -24,12 +24,13 @@ void LevelLoopScene::Build(engine::World& world) {
     controllerObject.SetActive(true);
 }
 
-void LevelLoopScene::AddAutoPlayer(engine::World& world, float winChance) {
+AutoPlayer& LevelLoopScene::AddAutoPlayer(engine::World& world, float winChance) {
     // The player's hand: a scripted pointer, and the interface input that turns it into clicks.
     engine::PointerScript::Of(world);
     engine::UIInput::Of(world);
     auto& player = world.scene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>();
     player.winChance = winChance;
+    return player;
 }
 
 }  // namespace crushlane

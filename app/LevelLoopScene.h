@@ -4,13 +4,15 @@
 
 namespace crushlane {
 
+class AutoPlayer;
+
 // The level loop built in code, for runs without an assets folder: the level-flow controller and a
-// few empty level templates. The automatic player that presses play, then wins or loses each level
-// by the shared random source, is added to any scene the same way.
+// few empty level templates. The automatic player (with the scripted pointer and the interface
+// input it plays through) is added to any scene the same way.
 class LevelLoopScene {
 public:
     static void Build(engine::World& world);
-    static void AddAutoPlayer(engine::World& world, float winChance);
+    static AutoPlayer& AddAutoPlayer(engine::World& world, float winChance);
 };
 
 }  // namespace crushlane

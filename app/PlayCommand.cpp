@@ -14,6 +14,8 @@
 #include "engine/scene/Screen.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/time/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIInput.h"
 #include "render/LogHistory.h"
 #include "render/PlaySession.h"
 #include "render/RenderSystem.h"
@@ -140,6 +142,8 @@ int PlayCommand::Run(std::ostream& out, std::ostream& err) {
     // The layer table is known once the project has loaded.
     renderer.settings().shadowLayers = engine::LayerMask::GetMask({"Entity", "Enemy", "Vehicle"});
     if (!script_.empty()) script.QueueOn(engine::PointerScript::Of(world));
+    // The levels are played through their screens: the pointer must reach the buttons.
+    engine::UIInput::Of(world);
 
     render::PlayOptions playOptions;
     playOptions.frames = frames_;

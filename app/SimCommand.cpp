@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/AutoPlayer.h"
 #include "app/LevelLoopScene.h"
 #include "app/StartScene.h"
 #include "app/ValidateCommand.h"
@@ -198,7 +199,7 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) {
                          : "no assets folder found: playing the level loop built in code\n");
         LevelLoopScene::Build(world);
     }
-    if (!noAutoPlayer_) LevelLoopScene::AddAutoPlayer(world, winChance_);
+    if (!noAutoPlayer_) LevelLoopScene::AddAutoPlayer(world, winChance_).HandsOff(automation_.replay() != nullptr);
 
     Automation::Setup setup{seed_, content, !folder, std::nullopt};
     if (!noAutoPlayer_) setup.autoPlayerWinChance = winChance_;
