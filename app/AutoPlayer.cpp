@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -23,6 +25,7 @@
 #include "game/level/LevelGameController.h"
 #include "game/level/LevelUIManager.h"
 #include "game/level/TowerScript.h"
+#include "game/tutorial/TutorialBase.h"
 #include "game/vehicles/Entity_Vehicle.h"
 #include "game/vehicles/PathController.h"
 
@@ -51,6 +54,19 @@ T* InLevel(const game::LevelBehaviour& level) {
     return level.sceneObject().GetComponentInChildren<T>();
 }
 
+// A tutorial step is showing: the level is not over while the player is being taught, and the
+// hint follower has the pointer.
+bool TutorialRuns(const game::LevelBehaviour& level) {
+    // Kept between frames so that the look costs no allocation.
+    static std::vector<game::TutorialBase*> steps;
+    steps.clear();
+    level.sceneObject().GetComponentsInChildren(steps);
+    for (const game::TutorialBase* step : steps) {
+        if (step->isActiveAndEnabled()) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 engine::PointerScript& AutoPlayer::Pointer() { return engine::PointerScript::Of(world()); }
@@ -60,14 +76,15 @@ void AutoPlayer::OnUpdate() {
     game::LevelBehaviour* level = controller ? controller->CurrentLevel() : nullptr;
     if (!level) return;
     if (level->Handle() != level_) NewLevel(*level);
-    elapsed_ += engine::Time::deltaTime();
+    const bool taught = level->levelState == game::LevelState::Game && TutorialRuns(*level);
+    if (!taught) elapsed_ += engine::Time::deltaTime();
     sinceAction_ += engine::Time::deltaTime();
     game::LevelUIManager* screens = level->sceneObject().GetComponentInChildren<game::LevelUIManager>(true);
     if (!screens) {
         PlayWithoutScreens(*level);
         return;
     }
-    if (!Pointer().IsDone() || sinceAction_ < secondsBetweenActions) return;
+    if (taught || !Pointer().IsDone() || sinceAction_ < secondsBetweenActions) return;
     if (PlayWithScreens(*level, *screens)) sinceAction_ = 0.0f;
 }
 

@@ -1,6 +1,7 @@
 #include "app/LevelLoopScene.h"
 
 #include "app/AutoPlayer.h"
+#include "app/HintFollower.h"
 #include "engine/scene/PointerScript.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIInput.h"
@@ -24,12 +25,17 @@ void LevelLoopScene::Build(engine::World& world) {
     controllerObject.SetActive(true);
 }
 
-AutoPlayer& LevelLoopScene::AddAutoPlayer(engine::World& world, float winChance) {
+AutoPlayer& LevelLoopScene::AddAutoPlayer(engine::World& world, float winChance, bool followHints) {
     // The player's hand: a scripted pointer, and the interface input that turns it into clicks.
     engine::PointerScript::Of(world);
     engine::UIInput::Of(world);
-    auto& player = world.scene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>();
+    engine::SceneObject& object = world.scene().CreateObject("AutoPlayer");
+    auto& player = object.AddComponent<AutoPlayer>();
     player.winChance = winChance;
+    // A replay feeds the pointer the gestures it recorded, the player's and the hints' alike.
+    player.HandsOff(!followHints);
+    // Follows a tutorial's hints while one shows them.
+    if (followHints) object.AddComponent<HintFollower>();
     return player;
 }
 

@@ -12,7 +12,9 @@ class AutoPlayer;
 class LevelLoopScene {
 public:
     static void Build(engine::World& world);
-    static AutoPlayer& AddAutoPlayer(engine::World& world, float winChance);
+    // `followHints`: it also follows the tutorial's pointer hints, and makes its own gestures. A
+    // replay leaves both out, since the recording holds the pointer events they led to.
+    static AutoPlayer& AddAutoPlayer(engine::World& world, float winChance, bool followHints = true);
 };
 
 }  // namespace crushlane

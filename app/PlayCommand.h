@@ -8,6 +8,7 @@
 
 #include "app/AppOptions.h"
 #include "app/Command.h"
+#include "app/automation/Automation.h"
 
 namespace crushlane {
 
@@ -36,8 +37,10 @@ private:
     bool fullscreen_ = false;
     bool inspector_ = false;
     bool overlay_ = false;
+    std::string inspect_;
     std::string assetsFolder_;
     std::optional<std::uint32_t> seed_;
+    Automation automation_;
 };
 
 }  // namespace crushlane

@@ -16,11 +16,16 @@
 #include "engine/assets/ProjectSettings.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/assets/SceneWriter.h"
+#include "engine/log/Log.h"
+#include "engine/log/LogSink.h"
+#include "engine/log/StderrLogSink.h"
 #include "engine/random/Random.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/time/World.h"
 #include "game/level/LevelGameController.h"
 #include "game/stats/StatsManager.h"
+#include "game/tutorial/TutorialBase.h"
+#include "game/tutorial/TutorialController.h"
 
 namespace crushlane {
 
@@ -50,16 +55,23 @@ void PrintSpeed(std::ostream& out, double simulatedSeconds, double wallSeconds) 
     out << " simulated seconds per wall second\n";
 }
 
-// Prints one line per level event, stamped with the frame and game time.
-class Trace {
+// Prints one line per level event, stamped with the frame and game time; and the tutorial's
+// milestones as its steps write them to the log. It stands in for the log's standard-error sink
+// meanwhile, so that the milestones are trace lines only and everything else is written as before.
+class Trace final : public engine::LogSink {
 public:
-    Trace(std::ostream& out, engine::World& world) : out_(out), world_(world) {
+    Trace(std::ostream& out, std::ostream& err, engine::World& world) : out_(out), err_(err), world_(world) {
+        tookStderr_ = engine::Log::HasSink(engine::Log::Stderr());
+        if (tookStderr_) engine::Log::RemoveSink(engine::Log::Stderr());
+        engine::Log::AddSink(*this);
         game::LevelBehaviour::Created.Add(*this, &Trace::OnCreated);
         game::LevelBehaviour::Started.Add(*this, &Trace::OnStarted);
         game::LevelBehaviour::GameOver.Add(*this, &Trace::OnGameOver);
         game::LevelAdjustor::LevelDisposed.Add(*this, &Trace::OnDisposed);
     }
-    ~Trace() {
+    ~Trace() override {
+        engine::Log::RemoveSink(*this);
+        if (tookStderr_) engine::Log::AddSink(engine::Log::Stderr());
         game::LevelBehaviour::Created.Remove(*this, &Trace::OnCreated);
         game::LevelBehaviour::Started.Remove(*this, &Trace::OnStarted);
         game::LevelBehaviour::GameOver.Remove(*this, &Trace::OnGameOver);
@@ -102,8 +114,23 @@ private:
     }
     void OnDisposed() { Line() << "level disposed\n"; }
 
+    void Write(const engine::LogEntry& entry) override {
+        if (IsTutorialMilestone(entry)) {
+            Line() << "tutorial: " << entry.message << "\n";
+        } else if (tookStderr_) {
+            err_ << engine::StderrLogSink::Format(entry) << std::flush;
+        }
+    }
+    static bool IsTutorialMilestone(const engine::LogEntry& entry) {
+        if (entry.kind != engine::LogKind::Plain) return false;
+        const engine::Object* about = engine::HandleTable::Resolve(entry.contextHandle);
+        return dynamic_cast<const game::TutorialBase*>(about) || dynamic_cast<const game::TutorialController*>(about);
+    }
+
     std::ostream& out_;
+    std::ostream& err_;
     engine::World& world_;
+    bool tookStderr_ = false;
 };
 
 }  // namespace
@@ -182,12 +209,15 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) {
     }
 
     engine::WorldOptions worldOptions;
-    if (persist_) {
+    if (automation_.replay()) {
+        worldOptions.settings = automation_.ReplayProgress();
+    } else if (persist_) {
         worldOptions.settings = std::make_unique<engine::SettingsStore>(engine::SettingsStore::Open(options_.dataDir));
     }
     engine::Random::InitState(static_cast<int>(seed_));
     engine::World world(std::move(worldOptions));
-    Trace trace(out, world);
+    automation_.NoteStartProgress(world);
+    Trace trace(out, err, world);
     // Made after the world and gone before it: the live scene's references into the loaded data
     // turn to none rather than dangle when the run is over.
     std::unique_ptr<engine::AssetDatabase> database;
@@ -199,7 +229,7 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) {
                          : "no assets folder found: playing the level loop built in code\n");
         LevelLoopScene::Build(world);
     }
-    if (!noAutoPlayer_) LevelLoopScene::AddAutoPlayer(world, winChance_).HandsOff(automation_.replay() != nullptr);
+    if (!noAutoPlayer_) LevelLoopScene::AddAutoPlayer(world, winChance_, !automation_.replay());
 
     Automation::Setup setup{seed_, content, !folder, std::nullopt};
     if (!noAutoPlayer_) setup.autoPlayerWinChance = winChance_;
@@ -208,7 +238,7 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) {
     const auto wallStart = std::chrono::steady_clock::now();
     int framesRun = 0;
     while (framesRun < frames_) {
-        world.Step(FrameSeconds);
+        world.Step(automation_.BeforeFrame(world, FrameSeconds));
         ++framesRun;
         if (automation_.ShouldStop()) break;
     }
@@ -218,7 +248,7 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) {
     out << "after " << framesRun << " frames: " << trace.wins << " won, " << trace.losses << " lost, " << trace.kills
         << " killed, " << trace.purchases << " bought, " << world.Settings().GetInt(CoinKey, 0)
         << " coins, now on level " << world.Settings().GetInt(game::LevelAdjustor::LevelKey, 1) << "\n";
-    PrintSpeed(out, framesRun * FrameSeconds, wallSeconds.count());
+    PrintSpeed(out, world.clock().realtimeSinceStartup, wallSeconds.count());
 
     if (!dumpFile_.empty()) {
         std::string error;

@@ -11,6 +11,9 @@
 #include "game/level/LevelAdjustor.h"
 #include "game/level/LevelBehaviour.h"
 #include "game/stats/StatsManager.h"
+#include "game/tutorial/TutorialBase.h"
+#include "game/tutorial/TutorialController.h"
+#include "engine/core/TypeInfo.h"
 #include "game/vehicles/Entity_Vehicle.h"
 
 namespace crushlane {
@@ -56,6 +59,8 @@ TraceRecorder::TraceRecorder(engine::World& world, std::FILE* file, const Option
     Listen(game::Entity_Vehicle::Reused, &TraceRecorder::OnVehicleReused);
     Listen(game::CurrencyContainer::CoinsChanged, &TraceRecorder::OnCoinsChanged);
     Listen(game::StatsManager::Counted, &TraceRecorder::OnStatCounted);
+    Listen(game::TutorialBase::StepStarted, &TraceRecorder::OnTutorialStep);
+    Listen(game::TutorialController::TreeEnded, &TraceRecorder::OnTutorialEnded);
     engine::Log::AddSink(*this);
 }
 
@@ -131,6 +136,14 @@ void TraceRecorder::OnCoinsChanged(game::CurrencyContainer& counter, std::int32_
 
 void TraceRecorder::OnStatCounted(game::StatType stat, int count) {
     Line("stat").Field("stat", NameOf(stat)).Field("count", count).End();
+}
+
+void TraceRecorder::OnTutorialStep(game::TutorialBase& step) {
+    Line("tutorial_step").Field("step", step.name()).Field("type", step.GetType().name).End();
+}
+
+void TraceRecorder::OnTutorialEnded(game::TutorialController&, std::int32_t tree) {
+    Line("tutorial_ended").Field("tree", static_cast<std::int64_t>(tree)).End();
 }
 
 }  // namespace crushlane

@@ -18,6 +18,8 @@ class CurrencyContainer;
 class Entity;
 class Entity_Vehicle;
 class LevelBehaviour;
+class TutorialBase;
+class TutorialController;
 class VehicleController;
 enum class CoinSourceKind;
 enum class StatType;
@@ -71,6 +73,8 @@ private:
     void OnVehicleReused(game::Entity_Vehicle& vehicle);
     void OnCoinsChanged(game::CurrencyContainer& counter, std::int32_t change, game::CoinSourceKind source);
     void OnStatCounted(game::StatType stat, int count);
+    void OnTutorialStep(game::TutorialBase& step);
+    void OnTutorialEnded(game::TutorialController& controller, std::int32_t tree);
 
     engine::World& world_;
     TraceWriter writer_;

@@ -155,25 +155,28 @@ public:
 
 // In a class: declares its description and the two visits made from it. The body is written once,
 // in the source file, with ENGINE_DESCRIBE.
-#define ENGINE_FIELDS                                      \
-    void Describe(::engine::Fields& visitor);              \
-    void Describe(::engine::ConstFields& visitor) const;   \
-    template <class Self, class Visitor>                   \
+#define ENGINE_FIELDS                                    \
+    void Describe(::engine::Fields& visitor);            \
+    void Describe(::engine::ConstFields& visitor) const; \
+    template <class Self, class Visitor>                 \
     static void DescribeFields(Self& self, Visitor& fields)
+
+// The two visits, each handing the object (const in the read visit) to the one description.
+#define ENGINE_DETAIL_VISITS(Scope)                                                    \
+    void Scope Describe(::engine::Fields& visitor) { DescribeFields(*this, visitor); } \
+    void Scope Describe(::engine::ConstFields& visitor) const { DescribeFields(*this, visitor); }
 
 // In a source file: the body of the description declared with ENGINE_FIELDS. A derived class
 // describes its base first with self.Base::Describe(fields).
-#define ENGINE_DESCRIBE(Class, self, fields)                                                        \
-    void Class::Describe(::engine::Fields& visitor) { DescribeFields(*this, visitor); }             \
-    void Class::Describe(::engine::ConstFields& visitor) const { DescribeFields(*this, visitor); }  \
-    template <class Self, class Visitor>                                                            \
+#define ENGINE_DESCRIBE(Class, self, fields) \
+    ENGINE_DETAIL_VISITS(Class::)            \
+    template <class Self, class Visitor>     \
     void Class::DescribeFields(Self& self, Visitor& fields)
 
 // In a class, for types described in their header: ENGINE_INLINE_FIELDS(self, fields) { ... }
-#define ENGINE_INLINE_FIELDS(self, fields)                                                   \
-    void Describe(::engine::Fields& visitor) { DescribeFields(*this, visitor); }            \
-    void Describe(::engine::ConstFields& visitor) const { DescribeFields(*this, visitor); } \
-    template <class Self, class Visitor>                                                    \
+#define ENGINE_INLINE_FIELDS(self, fields) \
+    ENGINE_DETAIL_VISITS()                 \
+    template <class Self, class Visitor>   \
     static void DescribeFields(Self& self, Visitor& fields)
 
 // Collects the described fields of a value, in order, for changing them.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Fields.h"
+#include "engine/log/OnceReporter.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -28,7 +29,7 @@ private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     int direction_ = 1;
-    mutable bool directionReported_ = false;  // a bad axis is logged once
+    mutable OnceReporter badDirection_;
 };
 
 }  // namespace engine

@@ -13,7 +13,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "game/board/OnceReporter.h"
+#include "engine/log/OnceReporter.h"
 #include "game/enemies/EnemyType.h"
 
 namespace engine {
@@ -96,7 +96,7 @@ private:
     bool listensToLevelDisposed_ = false;
     // Reused by every hit: a burst needs room for all six.
     std::vector<BodyPart*> newParts_;
-    OnceReporter problems_;
+    engine::OnceReporter problems_;
 };
 
 }  // namespace game

@@ -7,7 +7,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "game/board/OnceReporter.h"
+#include "engine/log/OnceReporter.h"
 #include "game/enemies/Enemies.h"
 #include "game/enemies/EnemyInitSpawn.h"
 #include "game/enemies/EnemyType.h"
@@ -43,7 +43,7 @@ private:
     // the kind has no template.
     EnemyCombatBehaviour* MakeEnemy(EnemyType type, engine::SceneObject* cloneParent);
 
-    OnceReporter problems_;
+    engine::OnceReporter problems_;
 };
 
 }  // namespace game

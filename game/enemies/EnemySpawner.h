@@ -12,7 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/Text.h"
-#include "game/board/OnceReporter.h"
+#include "engine/log/OnceReporter.h"
 #include "game/enemies/EnemyType.h"
 #include "game/enemies/Wave.h"
 
@@ -86,7 +86,7 @@ private:
     std::int32_t _killedEnemies = 0;
     bool _wavesDone = false;
     bool listensToStart_ = false;
-    OnceReporter problems_;
+    engine::OnceReporter problems_;
 };
 
 }  // namespace game

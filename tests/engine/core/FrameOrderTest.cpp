@@ -29,10 +29,9 @@ protected:
     }
 };
 
-TEST_F(FrameOrder, CreationCallsComeAtOnceAndStartComesBeforeTheFirstPhysicsStep) {
+// That creation and enabling come inside the call is AddComponentOnAnActiveObjectCreatesAndEnablesInTheCall.
+TEST_F(FrameOrder, StartComesBeforeTheFirstPhysicsStepAndUpdatesFollow) {
     Make("a");
-    EXPECT_EQ(log.lines, (std::vector<std::string>{}));  // the log was attached after creation
-    log.Clear();
     world.Step(0.02);
     EXPECT_EQ(log.lines, (std::vector<std::string>{"a:start", "a:physics", "a:update", "a:late"}));
 }

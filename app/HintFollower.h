@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Fields.h"
+
+namespace game {
+class PointAnimBase;
+class PointAnimationController;
+}  // namespace game
+
+namespace crushlane {
+
+// Does what the tutorial's pointer hints show, through the pointer as a player's finger would:
+// taps where the click hint points, presses where the select hint points and, once the swipe hint
+// shows the way, drags there and lets go. It waits a moment after each gesture so that the step
+// can react and show its next hint.
+class HintFollower final : public engine::Behaviour {
+public:
+    // How long a hint is shown before the follower acts on it.
+    float secondsToReadHint = 0.5f;
+    int dragFrames = 12;
+
+    void OnUpdate() override;
+    ENGINE_FIELDS;
+
+private:
+    enum class Phase { Watching, Holding };
+
+    void Watch(const game::PointAnimationController& hints);
+    void Hold(const game::PointAnimationController& hints);
+
+    Phase phase_ = Phase::Watching;
+    float shownFor_ = 0.0f;
+    int heldFrames_ = 0;
+};
+
+}  // namespace crushlane
