@@ -1,5 +1,6 @@
 #include "ShippedGameFixture.h"
 #include "game/economy/CurrencyContainer.h"
+#include "game/economy/CurrencyItem.h"
 
 namespace play_test {
 namespace {
@@ -47,8 +48,24 @@ TEST_F(ShippedGame, LevelOneIsLostByDoingNothing) {
     TapButton(*Screens().StartScreen->GetComponentInChildren<engine::Button>());
     ASSERT_EQ(Level()->levelState, LevelState::Game);
     EXPECT_TRUE(Screens().GameScreen->activeSelf());
+    int deaths = 0;
+    game::EnemyCombatBehaviour::OnDeathEvent.Add([&](game::EnemyCombatBehaviour&, bool) { ++deaths; });
+    int flyingCoins = 0;
+    const auto countFlyingCoins = [&] {
+        std::vector<game::CurrencyItem*> coins;
+        world.scene().FindAll(coins);
+        flyingCoins += static_cast<int>(coins.size());
+    };
 
-    ASSERT_TRUE(RunUntil([&] { return Level()->levelState == LevelState::Finish; }, 120.0));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            countFlyingCoins();
+            return Level()->levelState == LevelState::Finish;
+        },
+        120.0));
+    // A zombie at the base is no kill: no death, no coin.
+    EXPECT_EQ(deaths, 0);
+    EXPECT_EQ(flyingCoins, 0);
     EXPECT_TRUE(Screens().FailScreen->activeSelf());
     EXPECT_FALSE(Screens().WinScreen->activeSelf());
     EXPECT_FALSE(Screens()._retryButton->activeSelf());  // not before the statistics are counted
