@@ -13,8 +13,10 @@ namespace game {
 
 ENGINE_REGISTER_TYPE(LevelUpSpawnCar_Button);
 
+// A hand-edited value outside the vehicle levels still buys a vehicle that exists.
 std::int32_t LevelUpSpawnCar_Button::StoredSpawnLevel() {
-    return std::max(0, engine::StoredSettings::GetInt(CarSpawnLevelKey, 0));
+    const int topLevel = static_cast<int>(EngineEnumInfo(EntityType{}).Entries().size()) - 1;
+    return std::clamp(engine::StoredSettings::GetInt(CarSpawnLevelKey, 0), 0, topLevel);
 }
 
 void LevelUpSpawnCar_Button::OnCreate() {

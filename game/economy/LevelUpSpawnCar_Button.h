@@ -29,7 +29,7 @@ public:
     engine::Ref<engine::Text> _currentValue;
     engine::Ref<engine::Text> _nextValue;
 
-    // The stored spawn level, never below the first.
+    // The stored spawn level, within the vehicle levels.
     static std::int32_t StoredSpawnLevel();
 
     bool CanUpdateButton() override;

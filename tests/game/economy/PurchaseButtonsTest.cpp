@@ -240,3 +240,19 @@ TEST_F(PurchaseButtons, AnUpgradeChargesTheOldLevelsPriceAndStoresTheNewLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PurchaseButtons, AStoredSpawnLevelOutsideTheVehicleLevelsBuysAVehicleThatExists) {
+    struct Case {
+        int stored;
+        game::EntityType bought;
+    };
+    for (const Case& c : {Case{-3, game::EntityType::Vehicle_1}, Case{9, game::EntityType::Vehicle_5}}) {
+        SCOPED_TRACE(c.stored);
+        world.Settings().SetInt("CarSpawnLevel", c.stored);
+        EXPECT_EQ(LevelUpSpawnCar_Button::StoredSpawnLevel(), static_cast<int>(c.bought));
+    }
+}
+
+}  // namespace
