@@ -1,10 +1,9 @@
 #include "testkit/EnemyScene.h"
 
 #include <stdexcept>
-#include <unistd.h>
+#include <algorithm>
 
 #include "engine/assets/LoadReport.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -18,23 +17,11 @@ std::string ZombieName(int kind) { return "Zombie_" + std::to_string(kind); }
 
 }  // namespace
 
-std::filesystem::path EnemyScene::AssetsFolder() {
-    std::error_code error;
-    std::filesystem::path at = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) at = std::filesystem::current_path();
-    for (; !at.empty() && at != at.root_path(); at = at.parent_path()) {
-        if (std::filesystem::exists(at / "assets" / "project.json")) return at / "assets";
-    }
-    throw std::runtime_error("no assets folder above the running program");
-}
-
-EnemyScene::EnemyScene(Sizes sizes) : BoardScene(sizes.vehiclesPerPool) {
-    engine::Layers::SetName(EnemyLayer, "Enemy");
-    engine::Layers::SetName(RagdollLayer, "Ragdoll");
+EnemyScene::EnemyScene(Sizes sizes, const TemplateOverrides& overrides) : BoardScene(sizes.vehiclesPerPool, overrides) {
     LoadEnemyPrefabs(sizes);
     BuildLevel();
-    BuildBase();
-    BuildSpawnPoints();
+    PlaceBase();
+    BuildSpawner();
 }
 
 EnemyScene::~EnemyScene() {
@@ -43,19 +30,16 @@ EnemyScene::~EnemyScene() {
 }
 
 void EnemyScene::LoadEnemyPrefabs(const Sizes& sizes) {
-    database = std::make_unique<engine::AssetDatabase>(world, AssetsFolder());
     engine::LoadReport report;
     for (int kind = 1; kind <= ZombieKinds; ++kind) {
         engine::SceneObject* prefab =
-            database->LoadPrefab("prefabs/enemies/zombie_" + std::to_string(kind) + ".json", report);
+            assets->LoadPrefab("prefabs/enemies/zombie_" + std::to_string(kind) + ".json", report);
         if (!prefab) break;
-        auto* zombie = prefab->GetComponent<game::EnemyCombatBehaviour>();
-        zombieTemplates[static_cast<std::size_t>(kind - 1)] = zombie;
+        zombieTemplates[static_cast<std::size_t>(kind - 1)] = prefab->GetComponent<game::EnemyCombatBehaviour>();
         pools->CreateObjectPool<game::EnemyCombatBehaviour>(ZombieName(kind), *prefab, sizes.zombiesPerPool);
     }
     for (const std::string_view key : game::EnemyGfx::BodyPartKeys) {
-        engine::SceneObject* prefab =
-            database->LoadPrefab("prefabs/enemies/parts/" + std::string(key) + ".json", report);
+        engine::SceneObject* prefab = assets->LoadPrefab("prefabs/enemies/parts/" + std::string(key) + ".json", report);
         if (!prefab) break;
         pools->CreateObjectPool<game::BodyPart>(key, *prefab, sizes.partsPerPool);
     }
@@ -70,8 +54,20 @@ void EnemyScene::BuildLevel() {
     gameManager = managerObject.AddComponent<game::GameManager>();
     gameManager->_levelBehaviour = level;
     managerObject.SetActive(true);
+}
 
-    engine::SceneObject& spawnerObject = world.scene().CreateObject("EnemySpawner", &object.transform());
+// The shipped base, as a level places it.
+void EnemyScene::PlaceBase() {
+    engine::LoadReport report;
+    engine::SceneObject* prefab = assets->LoadPrefab("prefabs/enemies/base.json", report);
+    if (!prefab) throw std::runtime_error("the base does not load");
+    engine::SceneObject& base = world.scene().Instantiate(*prefab, &level->transform());
+    tower = base.GetComponent<game::TowerScript>();
+    tower->_levelBehaviour = level;
+}
+
+void EnemyScene::BuildSpawner() {
+    engine::SceneObject& spawnerObject = world.scene().CreateObject("EnemySpawner", &level->transform());
     spawnerObject.SetActive(false);
     spawner = spawnerObject.AddComponent<game::EnemySpawner>();
     spawner->_levelBehaviour = level;
@@ -80,33 +76,13 @@ void EnemyScene::BuildLevel() {
     spawner->_entitySpawnCooldown = 0.5f;
     remainingText = world.scene().CreateObject("Remaining", &spawnerObject.transform()).AddComponent<engine::Text>();
     spawner->remainingText = remainingText;
-}
-
-void EnemyScene::BuildBase() {
-    engine::SceneObject& object = world.scene().CreateObject("Base");
-    object.SetActive(false);
-    object.tag(std::string(game::EnemyCombatBehaviour::BaseTag));
-    // Above a vehicle's height, as in the shipped base, so that only zombies reach it.
-    object.transform().position({3.5f, 1.5f, BaseZ});
-    auto& trigger = object.AddComponent<engine::BoxCollider>();
-    trigger.size({9.0f, 0.8f, 0.4f});
-    trigger.isTrigger(true);
-    tower = object.AddComponent<game::TowerScript>();
-    tower->_levelBehaviour = level;
-    object.SetActive(true);
-}
-
-void EnemyScene::BuildSpawnPoints() {
-    for (int i = 0; i < LaneCount; ++i) {
-        const engine::Path& path = *lanes[static_cast<std::size_t>(i)].path;
-        engine::SceneObject& point = world.scene().CreateObject("Spawn" + std::to_string(i));
-        point.transform().position(path.EvaluatePosition(0.0f));
-        spawnPoints[static_cast<std::size_t>(i)] = point;
-        paths->_spawnPointPaths[engine::Ref<engine::Transform>(point.transform())] = lanes[static_cast<std::size_t>(i)].path;
-        spawner->_spawnPoints.emplace_back(point);
+    for (const auto& [point, path] : paths->_spawnPointPaths) {
+        const auto at = std::find_if(lanes.begin(), lanes.end(), [&path](const Lane& lane) { return lane.path == path; });
+        if (at != lanes.end()) spawnPoints[static_cast<std::size_t>(at - lanes.begin())] = point->sceneObject();
     }
-    // Enabled once its spawn points and waves are in, as a loaded level is.
-    spawner->sceneObject().SetActive(true);
+    for (const auto& point : spawnPoints) spawner->_spawnPoints.push_back(point);
+    // Enabled once its spawn points are in, as a loaded level is.
+    spawnerObject.SetActive(true);
 }
 
 void EnemyScene::SetWaves(const std::vector<std::vector<std::pair<game::EnemyType, int>>>& waves) {

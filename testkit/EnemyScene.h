@@ -1,14 +1,12 @@
 #pragma once
 
 #include <array>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include <glm/vec3.hpp>
 
-#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "game/enemies/BodyPart.h"
@@ -23,16 +21,12 @@
 
 namespace testkit {
 
-// The board scene with zombies: the shipped zombie and body-part prefabs loaded from the project's
-// assets and pooled by kind and by key, a level with its game manager, a base across the lanes'
-// ends, one spawn point at the start of each lane's path (mapped to that path) and a wave spawner
-// without waves. Nothing has seen a frame when the constructor returns; the level is in `Start`.
+// The shipped board with zombies: the shipped zombie and body-part prefabs pooled by kind and by
+// key, the shipped base across the lanes' ends, a level with its game manager, and a wave spawner
+// without waves that places its zombies at the board's spawn points (each mapped to its lane's
+// path). Nothing has seen a frame when the constructor returns; the level is in `Start`.
 class EnemyScene : public BoardScene {
 public:
-    static constexpr int EnemyLayer = 12;
-    static constexpr int RagdollLayer = 13;
-    // The base's trigger lies across the lanes just behind their paths' ends.
-    static constexpr float BaseZ = -2.5f;
     static constexpr int ZombieKinds = 4;
 
     using ZombiePool = game::Pool::ComponentPool<game::EnemyCombatBehaviour>;
@@ -44,12 +38,9 @@ public:
         int vehiclesPerPool = 4;
     };
 
-    explicit EnemyScene(Sizes sizes);
+    explicit EnemyScene(Sizes sizes, const TemplateOverrides& overrides = {});
     EnemyScene() : EnemyScene(Sizes{}) {}
     ~EnemyScene();
-
-    // The project's assets folder, found going up from the running program.
-    static std::filesystem::path AssetsFolder();
 
     const ZombiePool& PoolOf(game::EnemyType type) const;
     const PartPool& PartPoolOf(std::string_view key) const;
@@ -68,10 +59,9 @@ public:
     // Makes the spawner's waves: each inner list a wave, each pair a line (kind, count).
     void SetWaves(const std::vector<std::vector<std::pair<game::EnemyType, int>>>& waves);
 
-    std::unique_ptr<engine::AssetDatabase> database;
     engine::Ref<game::LevelBehaviour> level;
     engine::Ref<game::GameManager> gameManager;
-    engine::Ref<game::TowerScript> tower;
+    engine::Ref<game::TowerScript> tower;  // on the shipped base
     engine::Ref<game::EnemySpawner> spawner;
     engine::Ref<engine::Text> remainingText;
     std::array<engine::Ref<engine::SceneObject>, LaneCount> spawnPoints{};
@@ -80,8 +70,8 @@ public:
 private:
     void LoadEnemyPrefabs(const Sizes& sizes);
     void BuildLevel();
-    void BuildBase();
-    void BuildSpawnPoints();
+    void PlaceBase();
+    void BuildSpawner();
 };
 
 }  // namespace testkit

@@ -80,7 +80,11 @@ void EnemyCombatBehaviour::Report(Problem problem, const char* text) {
     problems_.Report(problem, this, [this, text] { return "The zombie '" + name() + "' " + text; });
 }
 
-void EnemyCombatBehaviour::OnCreate() { newParts_.reserve(BurstParts.size()); }
+// Room for all six parts, so that losing them never grows the lists in play.
+void EnemyCombatBehaviour::OnCreate() {
+    newParts_.reserve(BurstParts.size());
+    severedBodyParts.reserve(BurstParts.size());
+}
 
 void EnemyCombatBehaviour::OnEnable() {
     _healt = static_cast<float>(static_cast<int>(type));

@@ -26,12 +26,17 @@ namespace enemies_test {
 // taken from their pools, and every death event and level end written down.
 class EnemyFixture : public ::testing::Test, protected testkit::EnemyScene {
 protected:
+    static constexpr int FixtureSeed = 2024;
+
     struct Death {
         engine::Ref<game::EnemyCombatBehaviour> enemy;
         bool killedByTower = false;
     };
 
     explicit EnemyFixture(Sizes sizes = {}) : EnemyScene(sizes) {
+        // The shared source starts from entropy; seeded, every run draws the same shifts, offsets
+        // and deaths.
+        engine::Random::InitState(FixtureSeed);
         game::EnemyCombatBehaviour::OnDeathEvent.Add([this](game::EnemyCombatBehaviour& enemy, bool byTower) {
             deaths.push_back({engine::Ref<game::EnemyCombatBehaviour>(enemy), byTower});
         });

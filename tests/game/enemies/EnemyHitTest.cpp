@@ -69,12 +69,13 @@ TEST_P(Kills, KillTheZombieAndCostTheVehicleTheZombiesTypeNumber) {
     EXPECT_EQ(deaths.size(), 1u) << "a zombie dies once";
 }
 
-// Vehicles start with 3 health.
+// A vehicle's health is its level (the shipped vehicles).
 INSTANTIATE_TEST_SUITE_P(ByVehicleLevel, Kills,
-                         ::testing::Values(KillCase{EnemyType::Zombie_1, 1, 2.0f}, KillCase{EnemyType::Zombie_1, 3, 2.0f},
-                                           KillCase{EnemyType::Zombie_1, 5, 2.0f}, KillCase{EnemyType::Zombie_2, 2, 1.0f},
-                                           KillCase{EnemyType::Zombie_2, 4, 1.0f}, KillCase{EnemyType::Zombie_3, 3, 0.0f},
-                                           KillCase{EnemyType::Zombie_4, 4, 0.0f}));
+                         ::testing::Values(KillCase{EnemyType::Zombie_1, 1, 0.0f}, KillCase{EnemyType::Zombie_1, 3, 2.0f},
+                                           KillCase{EnemyType::Zombie_1, 5, 4.0f}, KillCase{EnemyType::Zombie_2, 2, 0.0f},
+                                           KillCase{EnemyType::Zombie_2, 4, 2.0f}, KillCase{EnemyType::Zombie_3, 3, 0.0f},
+                                           KillCase{EnemyType::Zombie_3, 5, 2.0f}, KillCase{EnemyType::Zombie_4, 4, 0.0f},
+                                           KillCase{EnemyType::Zombie_4, 5, 1.0f}));
 
 TEST_F(EnemyHits, AZombie3LosesItsLimbsToThreeLevel1VehiclesAndDiesAtTheThird) {
     game::EnemyCombatBehaviour& zombie = WalkingZombie(EnemyType::Zombie_3);
@@ -108,7 +109,7 @@ TEST_F(EnemyHits, AZombie3LosesItsLimbsToThreeLevel1VehiclesAndDiesAtTheThird) {
 
     game::Entity_Vehicle& third = SendVehicle(1);
     ASSERT_TRUE(StepUntil([&] { return !zombie.isAlive; }));
-    EXPECT_TRUE(Pooled(third)) << "the vehicle loses 3 health, the zombie's type number, not its 1 left";
+    EXPECT_TRUE(Pooled(third)) << "the vehicle loses 3 health, the zombie's type number, more than its 1";
     EXPECT_EQ(deaths.size(), 1u);
 }
 
@@ -120,10 +121,15 @@ TEST_F(EnemyHits, AZombie4KeepsOneHealthAgainstLevel3AndDiesToLevel4) {
     EXPECT_FLOAT_EQ(MovementOf(zombie).m_Speed, MovementOf(zombie)._speed / 3.0f);
     EXPECT_TRUE(zombie.isAlive);
 
+    // Killed with 1 health left, it still costs the vehicle its type number, 4.
+    game::Entity_Vehicle& vehicle = SendVehicle(5);
+    ASSERT_TRUE(StepUntil([&] { return !zombie.isAlive; }));
+    EXPECT_FLOAT_EQ(CombatOf(vehicle)._healt, 1.0f);
+
     game::EnemyCombatBehaviour& other = WalkingZombie(EnemyType::Zombie_4, 1);
     HitWith(other, 4, 1);
     EXPECT_FALSE(other.isAlive);
-    EXPECT_EQ(deaths.size(), 1u);
+    EXPECT_EQ(deaths.size(), 2u);
 }
 
 // A surviving zombie's reaction by the health a hit leaves it with.
@@ -199,18 +205,21 @@ TEST_F(EnemyHits, SeveredPartsAppearAboveTheZombieAtTwoThirdsOfItsScaleAndFadeBe
     for (const auto& severed : zombie.severedBodyParts) {
         const game::BodyPart& part = *severed;
         const glm::vec3 offset = part.transform().position() - origin;
-        EXPECT_TRUE(offset.x == -1.0f || offset.x == 0.0f) << offset.x;
-        EXPECT_FLOAT_EQ(offset.y, 1.0f);
-        EXPECT_TRUE(offset.z == -1.0f || offset.z == 0.0f) << offset.z;
+        EXPECT_TRUE(std::abs(offset.x + 1.0f) < 1e-4f || std::abs(offset.x) < 1e-4f) << offset.x;
+        EXPECT_NEAR(offset.y, 1.0f, 1e-4f);
+        EXPECT_TRUE(std::abs(offset.z + 1.0f) < 1e-4f || std::abs(offset.z) < 1e-4f) << offset.z;
         EXPECT_FLOAT_EQ(part.transform().localScale().x, scale.x);
         EXPECT_FLOAT_EQ(part.transform().localScale().y, scale.y);
         EXPECT_EQ(part.mesh->color(), part.defaultColor);
         EXPECT_EQ(part.transform().parent(), nullptr) << "parts fly at the scene root";
     }
-    // Pushed by the blast under the zombie.
+    // Pushed by the blast under the zombie: gravity alone would move a part about 0.01 in 3 frames.
+    std::vector<glm::vec3> placed;
+    for (const auto& severed : zombie.severedBodyParts) placed.push_back(severed->transform().position());
     world.StepFrames(3);
-    for (const auto& severed : zombie.severedBodyParts) {
-        EXPECT_GT(glm::length(severed->rb->velocity()), 0.5f) << severed->type;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const game::BodyPart& part = *zombie.severedBodyParts[i];
+        EXPECT_GT(glm::length(part.transform().position() - placed[i]), 0.1f) << part.type;
     }
     world.StepFrames(2 * 60 - 6);  // just under 2 seconds after the hit
     for (const auto& severed : zombie.severedBodyParts) EXPECT_EQ(severed->mesh->color(), severed->defaultColor);

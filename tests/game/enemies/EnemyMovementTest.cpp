@@ -33,8 +33,9 @@ protected:
 };
 
 TEST_F(EnemyWalk, AZombieBesideItsPathWalksToTheNearestPointTurnsForAFifthOfASecondAndFollowsItFromThere) {
-    // Lane 0 runs along x = 2 from z = 14 to z = -2; the zombie stands 3 units beside it at z = 8.
-    const glm::vec3 start{-1.0f, 0.0f, 8.0f};
+    // The zombie stands 3 units beside lane 0's path, 10 units up from its end.
+    const glm::vec3 beside = LanePath().EvaluatePosition(LanePath().Length() - 10.0f, engine::PathUnits::Distance);
+    const glm::vec3 start = beside - glm::vec3(3.0f, 0.0f, 0.0f);
     game::EnemyCombatBehaviour& zombie = ZombieAt(start);
     game::EnemyMovement& movement = MovementOf(zombie);
     const float shift = movement._pathOffSet.x;
@@ -44,7 +45,7 @@ TEST_F(EnemyWalk, AZombieBesideItsPathWalksToTheNearestPointTurnsForAFifthOfASec
 
     // The walk-in ends at the entry point, at the zombie's own height, shifted by its own x.
     int moveFrames = 0;
-    const glm::vec3 target{2.0f + shift, 0.0f, 8.0f};
+    const glm::vec3 target{beside.x + shift, 0.0f, beside.z};
     while (glm::length(zombie.transform().position() - target) > 1e-3f && moveFrames < 300) {
         world.Step();
         ++moveFrames;
@@ -63,8 +64,8 @@ TEST_F(EnemyWalk, AZombieBesideItsPathWalksToTheNearestPointTurnsForAFifthOfASec
     EXPECT_GT(movement.m_Position, 5.0f);
 
     world.StepFrames(30);
-    EXPECT_NEAR(zombie.transform().position().x, 2.0f + shift, 1e-4f);
-    EXPECT_LT(zombie.transform().position().z, 8.0f);
+    EXPECT_NEAR(zombie.transform().position().x, beside.x + shift, 1e-4f);
+    EXPECT_LT(zombie.transform().position().z, beside.z);
 }
 
 TEST_F(EnemyWalk, AtSpeedTenTheZombieWalksTenUnitsASecondAndAThirdOfThatOnceSlowed) {
@@ -86,7 +87,7 @@ TEST_F(EnemyWalk, AtSpeedTenTheZombieWalksTenUnitsASecondAndAThirdOfThatOnceSlow
 }
 
 TEST_F(EnemyWalk, SlowedDuringTheWalkInTheAnimationSlowsAtOnceButTheWalkStartsAtFullSpeed) {
-    game::EnemyCombatBehaviour& zombie = ZombieAt({-2.0f, 0.0f, 10.0f}, 10.0f);
+    game::EnemyCombatBehaviour& zombie = ZombieAt({-5.0f, 0.0f, 10.0f}, 10.0f);
     game::EnemyMovement& movement = MovementOf(zombie);
     movement.SetSlow();
     EXPECT_FLOAT_EQ(AnimatorOf(zombie).speed(), 0.5f);
@@ -108,7 +109,7 @@ TEST_F(EnemyWalk, TwoZombiesOnOnePathWalkOnTheirOwnLinesAtMostTwoUnitsApart) {
 
 TEST_F(EnemyWalk, AtTheEndOfItsPathTheZombieStopsAndKeepsItsWalkingAnimation) {
     const glm::vec3 end = LanePath().EvaluatePosition(LanePath().MaxPosition(engine::PathUnits::PathUnits));
-    // Beside the base, which the path ends before; the base is not in the way at x = 2 + 9.
+    // Without the base, which the zombie would reach there.
     game::EnemyCombatBehaviour& zombie = ZombieAt(end + glm::vec3(0.0f, 0.0f, 1.0f), 10.0f);
     tower->sceneObject().SetActive(false);
     WalkIn(zombie);
@@ -123,7 +124,7 @@ TEST_F(EnemyWalk, AtTheEndOfItsPathTheZombieStopsAndKeepsItsWalkingAnimation) {
 }
 
 TEST_F(EnemyWalk, DisabledDuringTheWalkInTheZombieNeverEntersThePath) {
-    game::EnemyCombatBehaviour& zombie = ZombieAt({-2.0f, 0.0f, 8.0f});
+    game::EnemyCombatBehaviour& zombie = ZombieAt({-5.0f, 0.0f, 8.0f});
     game::EnemyMovement& movement = MovementOf(zombie);
     world.StepFrames(5);
     movement.enabled(false);
