@@ -25,7 +25,7 @@ constexpr float WallBeforeEnd = 3.0f;
 
 EnemyPlay::EnemyPlay(Load load)
     // Room for the crowd and its dead, within the 5000 objects a scene's pools may make up front.
-    : scene(EnemyScene::Sizes{load.zombies / EnemyScene::ZombieKinds + load.zombies / 16, load.zombies / 16 + 25,
+    : scene(EnemyScene::Sizes{load.zombies / EnemyScene::ZombieKinds + load.zombies / 16, load.zombies / 10 + 25,
                               load.vehicles / EnemyScene::VehicleLevels + load.vehicles / 20 + 4}),
       load_(load) {
     for (int level = 1; level <= EnemyScene::VehicleLevels; ++level) {
