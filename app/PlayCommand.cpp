@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "app/PlayStatus.h"
-#include "app/PointerScriptFile.h"
 #include "app/LevelLoopScene.h"
 #include "app/SimCommand.h"
 #include "app/automation/ContentHash.h"
@@ -41,8 +40,6 @@ PlayCommand::PlayCommand(CLI::App& app, const AppOptions& options)
         ->check(CLI::Range(0, 100000000));
     command_->add_option("--screenshot", screenshot_, "After the last of --frames, write the picture to FILE (PNG)")
         ->type_name("FILE");
-    command_->add_option("--script", script_, "Pointer gestures to play, one per line (see docs/commands.md)")
-        ->type_name("FILE");
     command_->add_option("--size", size_, "Window size in pixels")->type_name("WxH")->capture_default_str();
     command_->add_flag("--fullscreen", fullscreen_, "Start in fullscreen (F11 toggles)");
     command_->add_flag("--inspector", inspector_, "Start with the inspector open (F1 toggles)");
@@ -51,7 +48,7 @@ PlayCommand::PlayCommand(CLI::App& app, const AppOptions& options)
     command_->add_option("--seed", seed_, "Seed of the shared random source (default: from the clock)");
     command_->add_option("--assets", assetsFolder_, "Assets folder whose start scene is played (default: the game's own)")
         ->type_name("DIR");
-    automation_.AddOptions(*command_, false);
+    automation_.AddOptions(*command_, true);
 }
 
 bool PlayCommand::Selected() const { return command_->parsed(); }
@@ -82,10 +79,6 @@ std::string PlayCommand::NoDisplayLine(const std::string& why) {
 int PlayCommand::Run(std::ostream& out, std::ostream& err) {
     if (const int problem = automation_.Prepare("play", err)) return problem;
     const PointerRecording* replay = automation_.replay();
-    if (replay && !script_.empty()) {
-        err << "crushlane: play: --script and --replay cannot be used together\n";
-        return ExitUsage;
-    }
     // A replay is watched at the size it was played at, so that its points land where they did.
     if (replay) size_ = std::to_string(replay->screenWidth) + "x" + std::to_string(replay->screenHeight);
     const auto size = ParseSize(size_);
@@ -109,14 +102,6 @@ int PlayCommand::Run(std::ostream& out, std::ostream& err) {
     }
     const std::uint64_t content = ContentHash::OfFolder(*folder);
     if (!automation_.AcceptsContent(content, folder->generic_string(), err)) return ExitFailed;
-    PointerScriptFile script;
-    if (!script_.empty()) {
-        std::string error;
-        if (!script.Read(script_, error)) {
-            err << "crushlane: play: --script " << error << "\n";
-            return ExitUsage;
-        }
-    }
     std::string why;
     if (!render::Window::DisplayAvailable(why)) {
         err << NoDisplayLine(why) << "\n";
@@ -160,7 +145,6 @@ int PlayCommand::Run(std::ostream& out, std::ostream& err) {
     if (!StartScene::Load(*database, *folder, "play", out, err)) return ExitFailed;
     // The layer table is known once the project has loaded.
     renderer.settings().shadowLayers = engine::LayerMask::GetMask({"Entity", "Enemy", "Vehicle"});
-    if (!script_.empty()) script.QueueOn(engine::PointerScript::Of(world));
     // The levels are played through their screens: the pointer must reach the buttons.
     engine::UIInput::Of(world);
     // A session recorded with the automatic player (by sim) is watched with it.

@@ -32,7 +32,6 @@ private:
     CLI::App* command_;
     int frames_ = 0;
     std::string screenshot_;
-    std::string script_;
     std::string size_ = "540x960";
     bool fullscreen_ = false;
     bool inspector_ = false;

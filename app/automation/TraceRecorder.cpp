@@ -21,14 +21,13 @@ namespace crushlane {
 // Calls the recorder at the end of every frame, after the objects destroyed in it are gone.
 class TraceRecorder::FrameHook final : public engine::WorldSystem {
 public:
-    explicit FrameHook(TraceRecorder& recorder) : recorder_(&recorder) {}
-    void Forget() { recorder_ = nullptr; }
+    explicit FrameHook(std::shared_ptr<TraceRecorder*> recorder) : recorder_(std::move(recorder)) {}
     void AfterRemoval(engine::World&) override {
-        if (recorder_) recorder_->EndOfFrame();
+        if (*recorder_) (*recorder_)->EndOfFrame();
     }
 
 private:
-    TraceRecorder* recorder_;
+    std::shared_ptr<TraceRecorder*> recorder_;
 };
 
 namespace {
@@ -46,7 +45,8 @@ std::string_view NameOf(Enum value) {
 }  // namespace
 
 TraceRecorder::TraceRecorder(engine::World& world, std::FILE* file, const Options& options)
-    : world_(world), writer_(file), hashEvery_(options.hashEvery), hook_(&world.AddSystem<FrameHook>(*this)) {
+    : world_(world), writer_(file), hashEvery_(options.hashEvery), self_(std::make_shared<TraceRecorder*>(this)) {
+    world.AddSystem<FrameHook>(self_);
     Line("run").Field("seed", static_cast<std::int64_t>(options.seed)).HexField("content", options.contentHash).End();
 
     Listen(game::LevelBehaviour::Created, &TraceRecorder::OnLevelCreated);
@@ -67,7 +67,7 @@ TraceRecorder::TraceRecorder(engine::World& world, std::FILE* file, const Option
 TraceRecorder::~TraceRecorder() {
     engine::Log::RemoveSink(*this);
     for (const auto& stop : stopListening_) stop();
-    hook_->Forget();
+    *self_ = nullptr;
 }
 
 bool TraceRecorder::Finish() { return writer_.Flush(); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -79,7 +80,9 @@ private:
     engine::World& world_;
     TraceWriter writer_;
     int hashEvery_;
-    FrameHook* hook_;  // a system of the world; told when the recorder goes
+    // Shared with the frame hook (a system of the world), which calls the recorder through it until
+    // the recorder goes, whichever of the two goes first.
+    std::shared_ptr<TraceRecorder*> self_;
     std::vector<std::function<void()>> stopListening_;
 };
 

@@ -12,11 +12,20 @@ namespace engine {
 class CapsuleCollider : public Collider {
 public:
     float radius() const { return radius_; }
-    void radius(float value) { radius_ = value; }
+    void radius(float value) {
+        radius_ = value;
+        PropertiesChanged();
+    }
     float height() const { return height_; }
-    void height(float value) { height_ = value; }
+    void height(float value) {
+        height_ = value;
+        PropertiesChanged();
+    }
     int direction() const { return direction_; }
-    void direction(int value) { direction_ = value; }
+    void direction(int value) {
+        direction_ = value;
+        PropertiesChanged();
+    }
 
     ENGINE_FIELDS;
 

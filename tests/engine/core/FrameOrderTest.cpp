@@ -16,18 +16,7 @@ engine::Routine EndOfFrameProbe(CallLog& log, engine::ObjectHandle watched) {
     log.Add("routine", engine::HandleTable::Resolve(watched) ? "end-of-frame, object alive" : "end-of-frame, object gone");
 }
 
-class FrameOrder : public ::testing::Test {
-protected:
-    CallLog log;  // outlives the world, whose teardown still reports
-    engine::World world;
-
-    RecordingBehaviour& Make(const std::string& label) {
-        auto& behaviour = world.scene().CreateObject(label).AddComponent<RecordingBehaviour>();
-        behaviour.log = &log;
-        behaviour.label = label;
-        return behaviour;
-    }
-};
+class FrameOrder : public test_support::RecordingWorld {};
 
 // That creation and enabling come inside the call is AddComponentOnAnActiveObjectCreatesAndEnablesInTheCall.
 TEST_F(FrameOrder, StartComesBeforeTheFirstPhysicsStepAndUpdatesFollow) {
