@@ -17,8 +17,9 @@ namespace engine {
 // The world placement is cached: a change of a local value (or of the parent) marks the transform
 // and its subtree dirty, and the next read of a world value recomputes only what is dirty, so
 // reading a placement costs nothing more when nothing above it moved. Every change also takes a
-// stamp from a process-wide counter, so that systems that mirror placements (the physics) can look
-// at only what changed since their last look.
+// stamp from a process-wide counter, and a watched transform is put on its watcher's list of moved
+// transforms, so that systems that mirror placements (the physics) look at only what changed since
+// their last look.
 class Transform final : public Component {
 public:
     // The local placement, described with the names the files use; rotation reads and writes as
