@@ -67,13 +67,14 @@ public:
     glm::vec3 localEulerAngles() const;
     void localEulerAngles(const glm::vec3& degrees);
 
-    glm::vec3 position() const { return glm::vec3(Cached().localToWorld[3]); }
+    // A root's world values are its local ones: read straight, without building its matrix.
+    glm::vec3 position() const { return parent_ ? glm::vec3(Cached().localToWorld[3]) : local_.position; }
     void position(const glm::vec3& value);
-    glm::quat rotation() const { return Cached().rotation; }
+    glm::quat rotation() const { return parent_ ? Cached().rotation : local_.rotation; }
     void rotation(const glm::quat& value);
     glm::vec3 eulerAngles() const;
     void eulerAngles(const glm::vec3& degrees);
-    glm::vec3 lossyScale() const { return Cached().lossyScale; }
+    glm::vec3 lossyScale() const { return parent_ ? Cached().lossyScale : local_.scale; }
     void SetPositionAndRotation(const glm::vec3& worldPosition, const glm::quat& worldRotation);
 
     glm::vec3 forward() const;
