@@ -152,6 +152,12 @@ SimCommand::SimCommand(CLI::App& app, const AppOptions& options)
     command_->add_flag("--built-in", builtIn_, "Play the level loop built in code instead of the assets")
         ->excludes(assets);
     command_->add_option("--dump-scene", dumpFile_, "After the run, write the live scene to FILE")->type_name("FILE");
+    command_->add_flag("--no-validate", noValidate_, "Play the assets folder even when it breaks the data rules");
+    levelOption_ = command_
+                       ->add_option("--level", startLevel_,
+                                    "Start at level N (on a copy of the progress: the stored progress is left as it was)")
+                       ->type_name("N")
+                       ->check(CLI::Range(1, 1000000));
     command_->add_flag("--no-auto", noAutoPlayer_, "No automatic player: only the script or the replay plays");
     automation_.AddOptions(*command_);
 }
@@ -188,6 +194,30 @@ bool SimCommand::ChooseContent(std::optional<fs::path>& folder, std::ostream& er
     return true;
 }
 
+bool SimCommand::PassesValidation(const fs::path& folder, std::ostream& err) const {
+    const ValidateCommand::Outcome outcome = ValidateCommand::Check(folder, err);
+    if (!outcome.failed) return true;
+    err << "crushlane: sim: " << folder.generic_string() << " breaks the data rules (" << outcome.problems
+        << (outcome.problems == 1 ? " problem" : " problems") << ", as `crushlane validate` shows); not played (--no-validate plays it anyway)\n";
+    return false;
+}
+
+std::unique_ptr<engine::SettingsStore> SimCommand::StartProgress() const {
+    std::unique_ptr<engine::SettingsStore> progress;
+    if (automation_.replay()) {
+        progress = automation_.ReplayProgress();
+    } else if (persist_) {
+        progress = std::make_unique<engine::SettingsStore>(engine::SettingsStore::Open(options_.dataDir));
+    }
+    if (levelOption_->count() == 0) return progress;
+    auto copy = std::make_unique<engine::SettingsStore>(engine::SettingsStore::InMemory());
+    if (progress) {
+        for (const auto& [key, value] : progress->All()) copy->SetInt(key, value);
+    }
+    copy->SetInt(game::LevelAdjustor::LevelKey, startLevel_);
+    return copy;
+}
+
 int SimCommand::Run(std::ostream& out, std::ostream& err) {
     if (const int problem = automation_.Prepare("sim", err)) return problem;
     // A replay plays what was recorded: its seed, its automatic player, its length.
@@ -208,12 +238,14 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) {
         return ExitFailed;
     }
 
-    engine::WorldOptions worldOptions;
-    if (automation_.replay()) {
-        worldOptions.settings = automation_.ReplayProgress();
-    } else if (persist_) {
-        worldOptions.settings = std::make_unique<engine::SettingsStore>(engine::SettingsStore::Open(options_.dataDir));
+    if (automation_.replay() && levelOption_->count() > 0) {
+        err << "crushlane: sim: --level: a replay starts where it was recorded\n";
+        return ExitUsage;
     }
+    if (folder && !noValidate_ && !PassesValidation(*folder, err)) return ExitFailed;
+
+    engine::WorldOptions worldOptions;
+    worldOptions.settings = StartProgress();
     engine::Random::InitState(static_cast<int>(seed_));
     engine::World world(std::move(worldOptions));
     automation_.NoteStartProgress(world);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,7 @@
 
 namespace engine {
 class AssetDatabase;
+class SettingsStore;
 class World;
 }  // namespace engine
 
@@ -41,9 +43,18 @@ private:
     // on `err`, when the named folder is not one.
     bool ChooseContent(std::optional<std::filesystem::path>& folder, std::ostream& err, int& exitCode) const;
 
+    // Runs the data rules on `folder`; false, with validate's lines on `err`, when they fail.
+    bool PassesValidation(const std::filesystem::path& folder, std::ostream& err) const;
+    // The progress to play on: the replay's, the stored one (--persist), or a fresh one; with
+    // --level, a copy of it that starts at that level, so that the stored progress is untouched.
+    std::unique_ptr<engine::SettingsStore> StartProgress() const;
+
     const AppOptions& options_;
     CLI::App* command_;
     CLI::Option* framesOption_ = nullptr;
+    CLI::Option* levelOption_ = nullptr;
+    int startLevel_ = 1;
+    bool noValidate_ = false;
     Automation automation_;
     bool noAutoPlayer_ = false;
     int frames_ = 3600;

@@ -50,6 +50,22 @@ std::optional<fs::path> ValidateCommand::AssetsFolder() const {
     return std::nullopt;
 }
 
+std::string ValidateCommand::FilePrefix(const fs::path& folder) {
+    std::string prefix = folder.generic_string();
+    if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+    return prefix;
+}
+
+ValidateCommand::Outcome ValidateCommand::Check(const fs::path& folder, std::ostream& out) {
+    engine::World world;
+    engine::LoadReport report;
+    engine::AssetDatabase database(world, folder);
+    engine::AssetValidator validator(database);
+    validator.Run(report);
+    report.Print(out, FilePrefix(folder));
+    return Outcome{validator.FilesChecked(), report.Count(), report.HasErrors()};
+}
+
 int ValidateCommand::Run(std::ostream& out, std::ostream& err) {
     const std::string prefix = "crushlane: validate: ";
     const std::optional<fs::path> folder = AssetsFolder();
@@ -69,10 +85,7 @@ int ValidateCommand::Run(std::ostream& out, std::ostream& err) {
     engine::AssetValidator validator(database);
     validator.Run(report);
 
-    // Lines name files as the folder was given, so that editors can jump to them.
-    std::string filePrefix = folder->generic_string();
-    if (!filePrefix.empty() && filePrefix.back() != '/') filePrefix += '/';
-    report.Print(out, filePrefix);
+    report.Print(out, FilePrefix(*folder));
 
     int exitCode = report.HasErrors() ? kExitFailed : 0;
     if (!dumpFile_.empty()) {

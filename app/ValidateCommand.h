@@ -23,6 +23,18 @@ public:
     // The first "assets" folder holding a project.json found going up from `start`.
     static std::optional<std::filesystem::path> FindAssetsFolder(const std::filesystem::path& start);
 
+    // What a check of a folder found.
+    struct Outcome {
+        std::size_t filesChecked = 0;
+        std::size_t problems = 0;
+        bool failed = false;
+    };
+    // Loads every asset under `folder` in a world of its own and checks the data rules, printing
+    // the same problem lines as `validate` on `out`.
+    static Outcome Check(const std::filesystem::path& folder, std::ostream& out);
+    // The problem lines name files as the folder was given, so that editors can jump to them.
+    static std::string FilePrefix(const std::filesystem::path& folder);
+
 private:
     std::optional<std::filesystem::path> AssetsFolder() const;
 

@@ -234,7 +234,8 @@ TEST_F(Automation, RunsStopAfterTheirLevelsOrAtTheFirstWinOrLoss) {
 
 TEST_F(Automation, TheSameRunGivesTheSameTraceAndWarningsGoIntoIt) {
     const fs::path assets = AssetsWithShop();
-    // Without a statistics row for purchases, every purchase logs an error.
+    // Without a statistics row for purchases, every purchase logs an error (the data rules say so
+    // too, hence --no-validate).
     Replace(assets / "prefabs/ui/stats_screen.json", R"("#Panel/Merged" },
         { "key": "Purchased_Vehicles", "value": "#Panel/Purchased" })",
             R"("#Panel/Merged" })");
@@ -243,7 +244,7 @@ TEST_F(Automation, TheSameRunGivesTheSameTraceAndWarningsGoIntoIt) {
     const fs::path again = scratch_ / "again.jsonl";
     for (const fs::path& trace : {first, again}) {
         const Result run = Run({"sim", "--assets", assets.string(), "--script", script.string(), "--levels", "4",
-                                "--trace", trace.string(), "--hash-every", "10"});
+                                "--trace", trace.string(), "--hash-every", "10", "--no-validate"});
         ASSERT_EQ(run.exitCode, 0) << run.err;
     }
     const std::string trace = ReadFile(first);

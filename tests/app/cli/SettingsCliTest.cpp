@@ -24,7 +24,7 @@ TEST_F(Cli, AnAbsentKeyPrintsWhatTheGameWouldRead) {
         const char* printed;
     };
     for (const Case& c : {Case{"Level", "1\n"}, Case{"PreviousLevel", "0\n"}, Case{"CarSpawnLevel", "0\n"},
-                          Case{"LevelSucceed_4", "0\n"}, Case{"level", "0\n"}}) {
+                          Case{"LevelSucceed_4", "0\n"}, Case{"Coin", "0\n"}}) {
         const Result get = Settings({"get", c.key});
         EXPECT_EQ(get.exitCode, 0) << c.key << ": " << get.err;
         EXPECT_EQ(get.out, c.printed) << c.key;
@@ -33,9 +33,9 @@ TEST_F(Cli, AnAbsentKeyPrintsWhatTheGameWouldRead) {
 
 TEST_F(Cli, ValuesAcrossTheWholeIntegerRangeRoundTrip) {
     for (const char* value : {"-2147483648", "2147483647", "-5", "0"}) {
-        const Result set = Settings({"set", "Gold", value});
+        const Result set = Settings({"set", "Coin", value});
         EXPECT_EQ(set.exitCode, 0) << value << ": " << set.err;
-        EXPECT_EQ(Settings({"get", "Gold"}).out, std::string(value) + "\n");
+        EXPECT_EQ(Settings({"get", "Coin"}).out, std::string(value) + "\n");
     }
 }
 
@@ -77,23 +77,64 @@ TEST_F(Cli, VersionAndHelp) {
     }
 }
 
-TEST_F(Cli, ListPrintsEveryKeySortedAndResetAndDeleteRemove) {
-    EXPECT_EQ(Settings({"list"}).out, "");
+TEST_F(Cli, ListPrintsEveryKnownKeyThenTheOthersAndResetAndDeleteRemove) {
+    // The keys of the game's code, then those its assets name (each currency's).
+    const std::string codeDefaults =
+        "Level 1 (default; the level being played (from 1))\n"
+        "PreviousLevel 0 (default; the level played before, 0 before the first)\n"
+        "LevelSucceed_{n} 0 (default; 1 once level n has been won)\n"
+        "CarSpawnLevel 0 (default; the level of the vehicles the shop sells)\n";
+    const std::string coin = "Coin 0 (default; the balance of the currency Coin)\n";
+    const std::string fresh = Settings({"list"}).out;
+    EXPECT_EQ(fresh.substr(0, codeDefaults.size()), codeDefaults);
+    EXPECT_NE(fresh.find(coin), std::string::npos) << fresh;
+    EXPECT_EQ(fresh.find("not a key the game uses"), std::string::npos) << fresh;
     for (const auto& [key, value] : {std::pair{"PreviousLevel", "2"}, std::pair{"Level", "7"},
-                                     std::pair{"CarSpawnLevel", "1"}, std::pair{"a'; DROP TABLE settings; --", "9"}}) {
+                                     std::pair{"CarSpawnLevel", "1"}, std::pair{"LevelSucceed_2", "1"},
+                                     std::pair{"LevelSucceed_1", "1"}}) {
         ASSERT_EQ(Settings({"set", key, value}).exitCode, 0);
     }
+    ASSERT_EQ(Settings({"set", "--force", "a'; DROP TABLE settings; --", "9"}).exitCode, 0);
     const Result list = Settings({"list"});
     EXPECT_EQ(list.exitCode, 0);
-    EXPECT_EQ(list.out, "CarSpawnLevel 1\nLevel 7\nPreviousLevel 2\na'; DROP TABLE settings; -- 9\n");
+    const std::string stored = "Level 7\nPreviousLevel 2\nLevelSucceed_1 1\nLevelSucceed_2 1\nCarSpawnLevel 1\n";
+    const std::string unknown = "a'; DROP TABLE settings; -- 9 (not a key the game uses)\n";
+    EXPECT_EQ(list.out.substr(0, stored.size()), stored);
+    EXPECT_NE(list.out.find(coin), std::string::npos) << list.out;
+    ASSERT_GE(list.out.size(), unknown.size());
+    EXPECT_EQ(list.out.substr(list.out.size() - unknown.size()), unknown);
 
     EXPECT_EQ(Settings({"delete", "Level"}).exitCode, 0);
     EXPECT_EQ(Settings({"delete", "NotThere"}).exitCode, 0);
-    EXPECT_EQ(Settings({"list"}).out, "CarSpawnLevel 1\nPreviousLevel 2\na'; DROP TABLE settings; -- 9\n");
+    EXPECT_EQ(Settings({"list"}).out.substr(0, 52), "Level 1 (default; the level being played (from 1))\nP");
 
     const Result reset = Settings({"reset"});
     EXPECT_EQ(reset.exitCode, 0) << reset.err;
-    EXPECT_EQ(Settings({"list"}).out, "");
+    EXPECT_EQ(Settings({"list"}).out, fresh);
+    EXPECT_EQ(Settings({"get", "Level"}).out, "1\n");
+}
+
+TEST_F(Cli, AKeyTheGameDoesNotUseIsRefusedWithTheNearestKnownOneUnlessForced) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {{"get", "level"}, "crushlane: settings get: 'level' is not a key the game uses; did you mean 'Level'? (--force gets it anyway)\n"},
+        {{"set", "level", "3"}, "crushlane: settings set: 'level' is not a key the game uses; did you mean 'Level'? (--force sets it anyway)\n"},
+        {{"set", "LevelSuceed_4", "1"}, "crushlane: settings set: 'LevelSuceed_4' is not a key the game uses; did you mean 'LevelSucceed_4'? (--force sets it anyway)\n"},
+        {{"get", "coins"}, "crushlane: settings get: 'coins' is not a key the game uses; did you mean 'Coin'? (--force gets it anyway)\n"},
+        {{"get", "Xyzzy"}, "crushlane: settings get: 'Xyzzy' is not a key the game uses (--force gets it anyway)\n"},
+    };
+    for (const Case& c : cases) {
+        const Result result = Settings(c.args);
+        EXPECT_EQ(result.exitCode, 2) << testing::PrintToString(c.args);
+        EXPECT_EQ(result.err, c.message);
+    }
+    EXPECT_EQ(Settings({"get", "Level"}).out, "1\n");  // nothing was stored
+
+    ASSERT_EQ(Settings({"set", "--force", "level", "3"}).exitCode, 0);
+    EXPECT_EQ(Settings({"get", "--force", "level"}).out, "3\n");
     EXPECT_EQ(Settings({"get", "Level"}).out, "1\n");
 }
 
@@ -134,7 +175,7 @@ TEST_F(Cli, ProcessesWritingAtOnceAllLand) {
     std::vector<Process> running;
     running.reserve(kProcesses);
     for (int i = 0; i < kProcesses; ++i) {
-        running.emplace_back(std::vector<std::string>{"--data-dir", dataDir_.string(), "settings", "set",
+        running.emplace_back(std::vector<std::string>{"--data-dir", dataDir_.string(), "settings", "set", "--force",
                                                       "Key" + std::to_string(i), std::to_string(i * 10)},
                              scratch_, "parallel" + std::to_string(i));
     }
@@ -143,8 +184,12 @@ TEST_F(Cli, ProcessesWritingAtOnceAllLand) {
         EXPECT_EQ(result.exitCode, 0) << result.err;
     }
     std::string expected;
-    for (int i = 0; i < kProcesses; ++i) expected += "Key" + std::to_string(i) + " " + std::to_string(i * 10) + "\n";
-    EXPECT_EQ(Settings({"list"}).out, expected);
+    for (int i = 0; i < kProcesses; ++i) {
+        expected += "Key" + std::to_string(i) + " " + std::to_string(i * 10) + " (not a key the game uses)\n";
+    }
+    const std::string list = Settings({"list"}).out;
+    ASSERT_GE(list.size(), expected.size()) << list;
+    EXPECT_EQ(list.substr(list.size() - expected.size()), expected);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST_F(Cli, AnAssetsFolderThatDoesNotLoadStopsTheRun) {
 
     const fs::path assets = CopyOfAssets(scratch_);
     ReplaceInFile(assets / "scenes/game.json", R"("#Canvas/Version:Text")", R"("#Canvas/Versin:Text")");
-    const Result broken = Run({"sim", "--assets", assets.string(), "--frames", "60"});
+    const Result broken = Run({"sim", "--assets", assets.string(), "--frames", "60", "--no-validate"});
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_EQ(broken.out.find("level 1 created"), std::string::npos) << broken.out;
     EXPECT_NE(broken.err.find(assets.generic_string() + "/scenes/game.json:"), std::string::npos) << broken.err;
@@ -79,6 +79,41 @@ TEST_F(Cli, AnAssetsFolderThatDoesNotLoadStopsTheRun) {
         std::string::npos)
         << broken.err;
     EXPECT_NE(broken.err.find("crushlane: sim: the start scene does not load"), std::string::npos) << broken.err;
+}
+
+TEST_F(Cli, AFolderThatBreaksTheDataRulesIsRefusedWithValidatesLinesUnlessAskedToPlayIt) {
+    const fs::path assets = CopyOfAssets(scratch_);
+    ReplaceInFile(assets / "prefabs/levels/level_2.json", R"("Board:VehicleGridController._offSetX": 1)",
+                  R"("Board:VehicleGridController._offSetX": 9)");
+    const Result check = Run({"validate", assets.string()});
+    ASSERT_EQ(check.exitCode, 1) << check.out << check.err;
+    ASSERT_NE(check.out.find("_offSetX"), std::string::npos) << check.out;
+
+    const Result refused = Run({"sim", "--assets", assets.string(), "--frames", "60"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.out.find("level 1 created"), std::string::npos) << refused.out;
+    EXPECT_EQ(refused.err.substr(0, check.out.size()), check.out);  // the same lines as validate, first
+    EXPECT_NE(refused.err.find("breaks the data rules"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("--no-validate"), std::string::npos) << refused.err;
+
+    const Result played = Run({"sim", "--assets", assets.string(), "--frames", "60", "--no-validate"});
+    EXPECT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_NE(played.out.find("level 1 created"), std::string::npos) << played.out;
+}
+
+TEST_F(Cli, ASimulationStartsAtTheLevelAskedForAndLeavesTheStoredProgressAlone) {
+    ASSERT_EQ(Settings({"set", "Level", "2"}).exitCode, 0);
+    const Result run =
+        Run({"--data-dir", dataDir_.string(), "sim", "--frames", "3500", "--win-chance", "1", "--persist", "--level", "3"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("level 3 created from "), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("level 2 created"), std::string::npos) << run.out;
+    EXPECT_EQ(Settings({"get", "Level"}).out, "2\n");
+
+    const Result fresh = Run({"--data-dir", dataDir_.string(), "sim", "--frames", "60", "--level", "2"});
+    EXPECT_EQ(fresh.exitCode, 0) << fresh.err;
+    EXPECT_NE(fresh.out.find("level 2 created from Level_2"), std::string::npos) << fresh.out;
+    EXPECT_EQ(Run({"sim", "--level", "0"}).exitCode, 2);
 }
 
 TEST_F(Cli, TheDumpOfARunLoadsAgainAsAScene) {
