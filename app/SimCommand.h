@@ -53,7 +53,6 @@ private:
     CLI::App* command_;
     CLI::Option* framesOption_ = nullptr;
     CLI::Option* levelOption_ = nullptr;
-    int startLevel_ = 1;
     bool noValidate_ = false;
     Automation automation_;
     bool noAutoPlayer_ = false;
@@ -64,6 +63,9 @@ private:
     std::string assetsFolder_;
     bool builtIn_ = false;
     std::string dumpFile_;
+    int startLevel_ = 0;
+    float skill_ = 1.0f;
+    std::string resultFile_;
 };
 
 }  // namespace crushlane
