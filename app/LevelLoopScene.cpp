@@ -22,11 +22,11 @@ void LevelLoopScene::Build(engine::World& world) {
     controllerObject.SetActive(true);
 }
 
-void LevelLoopScene::AddAutoPlayer(engine::World& world, float winChance) {
+void LevelLoopScene::AddAutoPlayer(engine::World& world, float winChance, bool followHints) {
     engine::SceneObject& player = world.scene().CreateObject("AutoPlayer");
     player.AddComponent<AutoPlayer>().winChance = winChance;
     // Follows a tutorial's hints while one shows them.
-    player.AddComponent<HintFollower>();
+    if (followHints) player.AddComponent<HintFollower>();
 }
 
 }  // namespace crushlane

@@ -10,7 +10,9 @@ namespace crushlane {
 class LevelLoopScene {
 public:
     static void Build(engine::World& world);
-    static void AddAutoPlayer(engine::World& world, float winChance);
+    // `followHints`: it also follows the tutorial's pointer hints. A replay leaves that out, since
+    // the recording holds the pointer events the hints led to.
+    static void AddAutoPlayer(engine::World& world, float winChance, bool followHints = true);
 };
 
 }  // namespace crushlane

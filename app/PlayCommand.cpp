@@ -4,8 +4,9 @@
 #include <memory>
 
 #include "app/PlayStatus.h"
-#include "app/PointerScriptFile.h"
+#include "app/LevelLoopScene.h"
 #include "app/SimCommand.h"
+#include "app/automation/ContentHash.h"
 #include "app/StartScene.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/LayerMask.h"
@@ -37,15 +38,15 @@ PlayCommand::PlayCommand(CLI::App& app, const AppOptions& options)
         ->check(CLI::Range(0, 100000000));
     command_->add_option("--screenshot", screenshot_, "After the last of --frames, write the picture to FILE (PNG)")
         ->type_name("FILE");
-    command_->add_option("--script", script_, "Pointer gestures to play, one per line (see docs/commands.md)")
-        ->type_name("FILE");
     command_->add_option("--size", size_, "Window size in pixels")->type_name("WxH")->capture_default_str();
     command_->add_flag("--fullscreen", fullscreen_, "Start in fullscreen (F11 toggles)");
     command_->add_flag("--inspector", inspector_, "Start with the inspector open (F1 toggles)");
     command_->add_flag("--overlay", overlay_, "Start with the frame-time overlay on (F3 toggles)");
+    command_->add_option("--inspect", inspect_, "Open the inspector on the first object of this name")->type_name("NAME");
     command_->add_option("--seed", seed_, "Seed of the shared random source (default: from the clock)");
     command_->add_option("--assets", assetsFolder_, "Assets folder whose start scene is played (default: the game's own)")
         ->type_name("DIR");
+    automation_.AddOptions(*command_, true);
 }
 
 bool PlayCommand::Selected() const { return command_->parsed(); }
@@ -74,6 +75,10 @@ std::string PlayCommand::NoDisplayLine(const std::string& why) {
 }
 
 int PlayCommand::Run(std::ostream& out, std::ostream& err) {
+    if (const int problem = automation_.Prepare("play", err)) return problem;
+    const PointerRecording* replay = automation_.replay();
+    // A replay is watched at the size it was played at, so that its points land where they did.
+    if (replay) size_ = std::to_string(replay->screenWidth) + "x" + std::to_string(replay->screenHeight);
     const auto size = ParseSize(size_);
     if (!size) {
         err << "crushlane: play: --size " << size_ << " is not a size like 540x960\n";
@@ -93,14 +98,8 @@ int PlayCommand::Run(std::ostream& out, std::ostream& err) {
         err << "crushlane: play: no assets folder found" << (assetsFolder_.empty() ? "" : " at " + assetsFolder_) << "\n";
         return ExitUsage;
     }
-    PointerScriptFile script;
-    if (!script_.empty()) {
-        std::string error;
-        if (!script.Read(script_, error)) {
-            err << "crushlane: play: --script " << error << "\n";
-            return ExitUsage;
-        }
-    }
+    const std::uint64_t content = ContentHash::OfFolder(*folder);
+    if (!automation_.AcceptsContent(content, folder->generic_string(), err)) return ExitFailed;
     std::string why;
     if (!render::Window::DisplayAvailable(why)) {
         err << NoDisplayLine(why) << "\n";
@@ -123,11 +122,16 @@ int PlayCommand::Run(std::ostream& out, std::ostream& err) {
 
     render::LogHistory log;
     const auto clockSeed = static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    engine::Random::InitState(static_cast<int>(seed_.value_or(clockSeed)));
+    const std::uint32_t seed = replay ? replay->seed : seed_.value_or(clockSeed);
+    engine::Random::InitState(static_cast<int>(seed));
     engine::WorldOptions worldOptions;
-    worldOptions.settings = std::make_unique<engine::SettingsStore>(engine::SettingsStore::Open(options_.dataDir));
-    worldOptions.wallClock = frames_ == 0;
+    // A replay starts from the progress it was recorded on and leaves the player's own alone.
+    worldOptions.settings = replay ? automation_.ReplayProgress()
+                                   : std::make_unique<engine::SettingsStore>(engine::SettingsStore::Open(options_.dataDir));
+    // A replay steps the frames as they were recorded.
+    worldOptions.wallClock = frames_ == 0 && !replay;
     engine::World world(std::move(worldOptions));
+    automation_.NoteStartProgress(world);
 
     render::RenderSettings renderSettings;
     renderSettings.assetsFolder = *folder;
@@ -139,19 +143,31 @@ int PlayCommand::Run(std::ostream& out, std::ostream& err) {
     if (!StartScene::Load(*database, *folder, "play", out, err)) return ExitFailed;
     // The layer table is known once the project has loaded.
     renderer.settings().shadowLayers = engine::LayerMask::GetMask({"Entity", "Enemy", "Vehicle"});
-    if (!script_.empty()) script.QueueOn(engine::PointerScript::Of(world));
+    // A session recorded with the automatic player (by sim) is watched with it.
+    if (replay && replay->autoPlayerWinChance) LevelLoopScene::AddAutoPlayer(world, *replay->autoPlayerWinChance, false);
+    if (!automation_.Attach(world, Automation::Setup{seed, content, false, std::nullopt}, err)) return ExitFailed;
+    automation_.Begin();
 
     render::PlayOptions playOptions;
     playOptions.frames = frames_;
     playOptions.screenshotFile = screenshot_;
     playOptions.screenshotFolder = options_.dataDir;
-    playOptions.fixedFrameTime = frames_ > 0;
+    playOptions.fixedFrameTime = frames_ > 0 || replay;
+    if (replay) {
+        playOptions.frames = static_cast<int>(replay->frames);
+        playOptions.windowDrivesGame = false;
+    }
+    playOptions.frameSeconds = [this, &world] { return automation_.BeforeFrame(world, 1.0 / 60.0); };
+    playOptions.stop = [this] { return automation_.ShouldStop(); };
     playOptions.inspector = inspector_;
     playOptions.overlay = overlay_;
+    playOptions.inspect = inspect_;
     render::PlaySession session(*window, world, renderer, log,
                                 [&world](std::vector<render::StatusLine>& lines) { PlayStatus::Fill(world, lines); },
                                 std::move(playOptions));
-    return session.Run(out, err);
+    const int played = session.Run(out, err);
+    const int finished = automation_.Finish(world.clock().frameCount, err);
+    return played != 0 ? played : finished;
 }
 
 }  // namespace crushlane

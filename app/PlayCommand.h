@@ -8,6 +8,7 @@
 
 #include "app/AppOptions.h"
 #include "app/Command.h"
+#include "app/automation/Automation.h"
 
 namespace crushlane {
 
@@ -31,13 +32,14 @@ private:
     CLI::App* command_;
     int frames_ = 0;
     std::string screenshot_;
-    std::string script_;
     std::string size_ = "540x960";
     bool fullscreen_ = false;
     bool inspector_ = false;
     bool overlay_ = false;
+    std::string inspect_;
     std::string assetsFolder_;
     std::optional<std::uint32_t> seed_;
+    Automation automation_;
 };
 
 }  // namespace crushlane

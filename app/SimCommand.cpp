@@ -194,11 +194,14 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) {
     }
 
     engine::WorldOptions worldOptions;
-    if (persist_) {
+    if (automation_.replay()) {
+        worldOptions.settings = automation_.ReplayProgress();
+    } else if (persist_) {
         worldOptions.settings = std::make_unique<engine::SettingsStore>(engine::SettingsStore::Open(options_.dataDir));
     }
     engine::Random::InitState(static_cast<int>(seed_));
     engine::World world(std::move(worldOptions));
+    automation_.NoteStartProgress(world);
     Trace trace(out, err, world);
     // Made after the world and gone before it: the live scene's references into the loaded data
     // turn to none rather than dangle when the run is over.
@@ -211,7 +214,7 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) {
                          : "no assets folder found: playing the level loop built in code\n");
         LevelLoopScene::Build(world);
     }
-    if (!noAutoPlayer_) LevelLoopScene::AddAutoPlayer(world, winChance_);
+    if (!noAutoPlayer_) LevelLoopScene::AddAutoPlayer(world, winChance_, !automation_.replay());
 
     Automation::Setup setup{seed_, content, !folder, std::nullopt};
     if (!noAutoPlayer_) setup.autoPlayerWinChance = winChance_;
@@ -220,7 +223,7 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) {
     const auto wallStart = std::chrono::steady_clock::now();
     int framesRun = 0;
     while (framesRun < frames_) {
-        world.Step(FrameSeconds);
+        world.Step(automation_.BeforeFrame(world, FrameSeconds));
         ++framesRun;
         if (automation_.ShouldStop()) break;
     }
@@ -229,7 +232,7 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) {
 
     out << "after " << framesRun << " frames: " << trace.wins << " won, " << trace.losses << " lost, now on level "
         << world.Settings().GetInt(game::LevelAdjustor::LevelKey, 1) << "\n";
-    PrintSpeed(out, framesRun * FrameSeconds, wallSeconds.count());
+    PrintSpeed(out, world.clock().realtimeSinceStartup, wallSeconds.count());
 
     if (!dumpFile_.empty()) {
         std::string error;

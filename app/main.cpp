@@ -10,6 +10,7 @@
 #include "app/PlayCommand.h"
 #include "app/SettingsCommand.h"
 #include "app/SimCommand.h"
+#include "app/SoakCommand.h"
 #include "app/UnavailableCommand.h"
 #include "app/ValidateCommand.h"
 #include "engine/log/Log.h"
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
     commands.push_back(std::make_unique<crushlane::PlayCommand>(app, options));
     // sim: the same game headless, scripted or automatic, with a seed and a trace.
     commands.push_back(std::make_unique<crushlane::SimCommand>(app, options));
+    // soak: many levels, then pools, errors and memory are judged.
+    commands.push_back(std::make_unique<crushlane::SoakCommand>(app));
     // validate: check the asset tree.
     commands.push_back(std::make_unique<crushlane::ValidateCommand>(app));
     // settings: the stored progress.

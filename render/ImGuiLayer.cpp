@@ -14,7 +14,9 @@ ImGuiLayer::ImGuiLayer(const Window& window) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini next to wherever the game was started
     ImGui::StyleColorsDark();
-    ImGui::GetStyle().Alpha = 0.94f;
+    // Nearly opaque panels: the game behind them is busy and bright.
+    ImGui::GetStyle().Colors[ImGuiCol_WindowBg].w = 0.92f;
+    ImGui::GetStyle().Colors[ImGuiCol_ChildBg].w = 0.0f;
     ImGui_ImplSDL2_InitForOpenGL(window.handle(), window.context());
     ImGui_ImplOpenGL3_Init("#version 330 core");
 }

@@ -52,9 +52,12 @@ engine::SceneObject* Inspector::selected() const {
     return dynamic_cast<engine::SceneObject*>(engine::HandleTable::Resolve(selected_));
 }
 
-void Inspector::Select(const engine::SceneObject* object) { selected_ = object ? object->Handle() : engine::ObjectHandle{}; }
+void Inspector::Select(const engine::SceneObject* object) {
+    selected_ = object ? object->Handle() : engine::ObjectHandle{};
+    revealSelection_ = object != nullptr;
+}
 
-void Inspector::Build(engine::World& world) {
+void Inspector::Build(engine::World& world, const std::function<void()>& frame) {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const float width = viewport->WorkSize.x;
     const float height = viewport->WorkSize.y;
@@ -74,6 +77,10 @@ void Inspector::Build(engine::World& world) {
             }
             if (ImGui::BeginTabItem("Log")) {
                 BuildLog();
+                ImGui::EndTabItem();
+            }
+            if (frame && ImGui::BeginTabItem("Frame")) {
+                frame();
                 ImGui::EndTabItem();
             }
             ImGui::EndTabBar();
@@ -97,6 +104,7 @@ void Inspector::BuildTree(engine::World& world) {
             }
         } else {
             for (engine::SceneObject* root : world.scene().Roots()) BuildTreeNode(*root);
+            revealSelection_ = false;
         }
         ImGui::EndChild();
     }
@@ -107,11 +115,18 @@ void Inspector::BuildTreeNode(engine::SceneObject& object) {
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
     if (object.transform().children().empty()) flags |= ImGuiTreeNodeFlags_Leaf;
     if (object.Handle() == selected_) flags |= ImGuiTreeNodeFlags_Selected;
+    if (revealSelection_) {
+        const engine::SceneObject* target = selected();
+        if (target && target != &object && target->transform().IsChildOf(object.transform())) ImGui::SetNextItemOpen(true);
+    }
     if (!object.activeInHierarchy()) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.55f, 0.55f, 0.55f, 1.0f));
     const bool open = ImGui::TreeNodeEx(reinterpret_cast<void*>(static_cast<std::intptr_t>(object.GetInstanceID())), flags,
                                         "%s", object.name().c_str());
     if (!object.activeInHierarchy()) ImGui::PopStyleColor();
-    if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) Select(&object);
+    if (revealSelection_ && object.Handle() == selected_) ImGui::SetScrollHereY(0.5f);
+    if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) {
+        selected_ = object.Handle();
+    }
     if (!open) return;
     for (engine::Transform* child : object.transform().children()) BuildTreeNode(child->sceneObject());
     ImGui::TreePop();

@@ -34,7 +34,8 @@ public:
     Inspector(const LogHistory& log, StatusSource status);
 
     // Builds the inspector's windows for this frame (between the ImGui layer's Begin and End).
-    void Build(engine::World& world);
+    // `frame` adds a tab of frame figures (the frame overlay's lines) to the game panel.
+    void Build(engine::World& world, const std::function<void()>& frame = {});
 
     engine::SceneObject* selected() const;
     void Select(const engine::SceneObject* object);
@@ -52,6 +53,7 @@ private:
     StatusSource status_;
     std::vector<StatusLine> statusLines_;
     engine::ObjectHandle selected_;
+    bool revealSelection_ = false;  // open the tree down to a selection made from outside
     char filter_[64] = {};
 };
 

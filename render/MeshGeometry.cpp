@@ -91,8 +91,9 @@ void SphereRings(std::vector<Ring>& rings, float radius, float lift, float fromA
 MeshGeometry Sphere() {
     MeshGeometry mesh;
     std::vector<Ring> rings;
-    SphereRings(rings, 0.5f, 0.0f, 0.0f, glm::pi<float>(), 12);
-    AddLathe(mesh, rings, 24);
+    // Coarse enough for the software renderer to draw thousands, round enough for a head or a coin.
+    SphereRings(rings, 0.5f, 0.0f, 0.0f, glm::pi<float>(), 9);
+    AddLathe(mesh, rings, 18);
     return mesh;
 }
 

@@ -4,6 +4,7 @@
 
 #include <imgui.h>
 
+#include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Screen.h"
 #include "engine/time/World.h"
@@ -34,7 +35,9 @@ PlaySession::PlaySession(Window& window, engine::World& world, RenderSystem& ren
       imgui_(std::make_unique<ImGuiLayer>(window)),
       inspector_(log, std::move(status)),
       showInspector_(options_.inspector),
-      showOverlay_(options_.overlay) {}
+      showOverlay_(options_.overlay) {
+    input_.FollowWindow(options_.windowDrivesGame);
+}
 
 PlaySession::~PlaySession() = default;
 
@@ -60,15 +63,24 @@ bool PlaySession::Frame() {
     if (requests.screenshot) pendingShot_ = Screenshot::NextPathIn(options_.screenshotFolder);
 
     const double stepStart = Now();
-    world_.Step(FixedFrameSeconds);  // with the wall clock on, the world measures the frame itself
+    // With the wall clock on, the world measures the frame itself.
+    world_.Step(options_.frameSeconds ? options_.frameSeconds() : FixedFrameSeconds);
     const double stepSeconds = Now() - stepStart;
     const double drawSeconds = renderer_.stats().sceneSeconds;
+    // The object to inspect may only appear once its level has been made.
+    if (!options_.inspect.empty() && !inspector_.selected()) {
+        if (engine::SceneObject* found = world_.scene().FindObject(options_.inspect)) inspector_.Select(found);
+    }
 
     const double overlayStart = Now();
     if (showInspector_ || showOverlay_) {
         imgui_->BeginFrame();
-        if (showOverlay_) BuildOverlay();
-        if (showInspector_) inspector_.Build(world_);
+        // With the inspector open its panels fill the window, so the frame figures move into it.
+        if (showInspector_) {
+            inspector_.Build(world_, [this] { BuildFrameLines(); });
+        } else {
+            BuildOverlay();
+        }
         imgui_->EndFrame();
     }
     if (!pendingShot_.empty()) {
@@ -84,13 +96,18 @@ bool PlaySession::Frame() {
 }
 
 void PlaySession::BuildOverlay() {
-    const RenderStats& stats = renderer_.stats();
     ImGui::SetNextWindowPos({8, 8}, ImGuiCond_Always);
     ImGui::SetNextWindowBgAlpha(0.6f);
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
                                    ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs;
-    if (ImGui::Begin("frame", nullptr, flags)) {
+    if (ImGui::Begin("frame", nullptr, flags)) BuildFrameLines();
+    ImGui::End();
+}
+
+void PlaySession::BuildFrameLines() {
+    const RenderStats& stats = renderer_.stats();
+    {
         ImGui::Text("%.0f FPS  %.2f ms", times_.fps(), times_.frameMs());
         ImGui::Text("simulation %.2f ms  rendering %.2f ms", times_.simulationMs(), times_.renderMs());
         ImGui::Text("draw calls %d", stats.drawCalls);
@@ -99,7 +116,6 @@ void PlaySession::BuildOverlay() {
         ImGui::Text("labels %d  ui %d  glyphs %d", stats.worldTexts, stats.uiElements, stats.glyphs);
         ImGui::Text("%dx%d  time scale %.2f", engine::Screen::width(), engine::Screen::height(), world_.clock().timeScale);
     }
-    ImGui::End();
 }
 
 void PlaySession::SaveScreenshot(const std::filesystem::path& path) {
@@ -112,10 +128,12 @@ void PlaySession::SaveScreenshot(const std::filesystem::path& path) {
 }
 
 int PlaySession::Run(std::ostream& out, std::ostream& err) {
+    if (!options_.inspect.empty()) showInspector_ = true;
     for (int frame = 0; options_.frames == 0 || frame < options_.frames; ++frame) {
         const bool last = options_.frames > 0 && frame + 1 == options_.frames;
         if (last && !options_.screenshotFile.empty()) pendingShot_ = options_.screenshotFile;
         if (!Frame()) return 0;
+        if (options_.stop && options_.stop()) break;
     }
     if (!options_.screenshotFile.empty()) {
         std::error_code error;

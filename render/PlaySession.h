@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "render/FrameTimes.h"
 #include "render/Inspector.h"
@@ -31,6 +33,14 @@ struct PlayOptions {
     bool fixedFrameTime = false;
     bool inspector = false;
     bool overlay = false;
+    // Opens the inspector on the first object of this name, as soon as there is one.
+    std::string inspect;
+    // When set, the length of each frame to step (a replayed session's own frame times).
+    std::function<double()> frameSeconds;
+    // When set, asked after each frame: true ends the session there.
+    std::function<bool()> stop;
+    // False while a recorded session plays back: the window's mouse and focus leave the game alone.
+    bool windowDrivesGame = true;
 };
 
 // The game in its window: each frame takes the window's events, runs one world frame (whose
@@ -62,6 +72,7 @@ public:
 private:
     void TakeEvents(WindowRequests& requests);
     void BuildOverlay();
+    void BuildFrameLines();
     void SaveScreenshot(const std::filesystem::path& path);
 
     Window& window_;

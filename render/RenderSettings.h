@@ -31,7 +31,7 @@ struct RenderSettings {
 
     // Root objects on these layers get a soft dark disc under them.
     engine::LayerMask shadowLayers;
-    float shadowRadius = 0.75f;
+    float shadowRadius = 1.0f;
     // Shadows lie on this height, or at the object's own height when it stands lower.
     float shadowHeight = 0.11f;
     // A dark disc behind labels in the world, for white text to read on any ground.

@@ -289,7 +289,8 @@ void SceneRenderer::DrawShadows(engine::World& world, const RenderSettings& sett
 }
 
 void SceneRenderer::DrawWorldTexts(engine::World& world, const RenderSettings& settings, QuadBatch& quads,
-                                   TextDrawer& text, const glm::mat4& viewProjection, RenderStats& stats) {
+                                   TextDrawer& text, const glm::mat4& viewProjection,
+                                   const glm::vec3& cameraPosition, RenderStats& stats) {
     constexpr int RasterSize = 64;
     quads.Begin(viewProjection);
     for (const auto& object : world.scene().objects()) {
@@ -303,6 +304,9 @@ void SceneRenderer::DrawWorldTexts(engine::World& world, const RenderSettings& s
         frame.right = transform.right() * scale.x * unit;
         frame.up = transform.up() * scale.y * unit;
         frame.origin = transform.position();
+        // Seen from its front side the label would read mirrored (a vehicle driving towards the
+        // camera); it is drawn the right way round instead.
+        if (glm::dot(transform.forward(), cameraPosition - frame.origin) > 0.0f) frame.right = -frame.right;
         if (settings.worldTextPlates) {
             const glm::vec2 size = text.Measure(label->text(), RasterSize);
             const float radius = 0.5f * std::max(size.x, size.y) * 1.25f;
@@ -345,7 +349,7 @@ void SceneRenderer::Draw(engine::World& world, const RenderSettings& settings, g
     glDepthMask(GL_FALSE);
     DrawShadows(world, settings, quads, viewProjection, stats);
     stats.drawCalls += DrawMeshes(seeThrough_, viewProjection, cameraPosition, settings);
-    DrawWorldTexts(world, settings, quads, text, viewProjection, stats);
+    DrawWorldTexts(world, settings, quads, text, viewProjection, cameraPosition, stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

@@ -51,7 +51,8 @@ private:
     void DrawShadows(engine::World& world, const RenderSettings& settings, QuadBatch& quads,
                      const glm::mat4& viewProjection, RenderStats& stats);
     void DrawWorldTexts(engine::World& world, const RenderSettings& settings, QuadBatch& quads,
-                        TextDrawer& text, const glm::mat4& viewProjection, RenderStats& stats);
+                        TextDrawer& text, const glm::mat4& viewProjection, const glm::vec3& cameraPosition,
+                        RenderStats& stats);
 
     std::unique_ptr<ShaderProgram> meshShader_;
     std::unique_ptr<ShaderProgram> skyShader_;

@@ -70,6 +70,11 @@ void WindowInput::HandleKey(const SDL_KeyboardEvent& event, WindowRequests& requ
 void WindowInput::Handle(const SDL_Event& event, WindowRequests& requests, bool pointerTaken) {
     engine::PointerInput& pointer = engine::PointerInput::Of(world_);
     const auto drawable = glm::vec2(window_.drawableSize());
+    if (!followsWindow_ && event.type != SDL_QUIT && event.type != SDL_KEYDOWN &&
+        !(event.type == SDL_WINDOWEVENT && event.window.event != SDL_WINDOWEVENT_FOCUS_LOST &&
+          event.window.event != SDL_WINDOWEVENT_FOCUS_GAINED)) {
+        return;
+    }
     switch (event.type) {
         case SDL_QUIT: requests.quit = true; break;
         case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;

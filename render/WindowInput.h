@@ -33,6 +33,9 @@ public:
     void Handle(const SDL_Event& event, WindowRequests& requests, bool pointerTaken);
 
     bool paused() const { return paused_; }
+    // Off while a recorded session plays back: the mouse and fingers do not move the pointer and
+    // losing focus does not pause, so the game sees exactly what was recorded.
+    void FollowWindow(bool follow) { followsWindow_ = follow; }
 
     // Window coordinates (y down) to screen pixels (y up).
     glm::vec2 ToScreen(float x, float y) const;
@@ -48,6 +51,7 @@ private:
     const Window& window_;
     engine::World& world_;
     bool paused_ = false;
+    bool followsWindow_ = true;
     double resumeScale_ = 1.0;
 };
 

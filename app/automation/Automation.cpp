@@ -8,6 +8,7 @@
 #include "app/automation/ScriptPlayer.h"
 #include "app/automation/TraceRecorder.h"
 #include "engine/scene/Screen.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/time/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIInput.h"
@@ -41,17 +42,19 @@ Automation::~Automation() {
     if (traceStream_) std::fclose(traceStream_);
 }
 
-void Automation::AddOptions(CLI::App& command) {
+void Automation::AddOptions(CLI::App& command, bool withScript) {
     command.add_option("--trace", traceFile_, "Write what happens, one JSON object a line, to FILE (docs/trace.md)")
         ->type_name("FILE");
     command.add_option("--hash-every", hashEvery_, "With --trace: a checksum of the game's state every N frames")
         ->check(CLI::Range(1, 100000000));
-    auto* script = command.add_option("--script", scriptFile_, "Play the pointer actions of an input script")
-                       ->type_name("FILE");
     command.add_option("--record", recordFile_, "Record the seed, the content and every pointer event to FILE")
         ->type_name("FILE");
     auto* replay = command.add_option("--replay", replayFile_, "Play a recorded session back")->type_name("FILE");
-    replay->excludes(script);
+    if (withScript) {
+        command.add_option("--script", scriptFile_, "Play the pointer actions of an input script (docs/trace.md)")
+            ->type_name("FILE")
+            ->excludes(replay);
+    }
     command.add_option("--levels", levels_, "Stop after N levels have ended")->check(CLI::Range(1, 1000000));
     command.add_option("--until", until_, "Stop when a level is won or lost")
         ->check(CLI::IsMember({"won", "lost"}))
@@ -90,6 +93,17 @@ bool Automation::AcceptsContent(std::uint64_t contentHash, const std::string& co
     return false;
 }
 
+std::unique_ptr<engine::SettingsStore> Automation::ReplayProgress() const {
+    if (!replay_) return nullptr;
+    auto store = std::make_unique<engine::SettingsStore>(engine::SettingsStore::InMemory());
+    for (const auto& [key, value] : replay_->progress) store->SetInt(key, value);
+    return store;
+}
+
+void Automation::NoteStartProgress(engine::World& world) {
+    startProgress_ = world.Settings().All();
+}
+
 bool Automation::Attach(engine::World& world, const Setup& setup, std::ostream& err) {
     setup_ = setup;
     if (replay_) engine::Screen::SetSize(replay_->screenWidth, replay_->screenHeight);
@@ -118,6 +132,14 @@ void Automation::Begin() {
     if (replayer_) replayer_->Begin();
 }
 
+double Automation::BeforeFrame(engine::World& world, double fixedSeconds) {
+    const std::uint64_t frame = framesBegun_++;
+    if (!replay_ || frame >= replay_->frameTimes.size()) return fixedSeconds;
+    const PointerRecording::FrameTime& time = replay_->frameTimes[frame];
+    if (world.clock().timeScale != time.timeScale) world.SetTimeScale(time.timeScale);
+    return time.seconds;
+}
+
 bool Automation::ShouldStop() const {
     return (limits_ && limits_->Reached()) || (scriptPlayer_ && scriptPlayer_->Failed());
 }
@@ -137,7 +159,9 @@ int Automation::Finish(std::uint64_t framesRun, std::ostream& err) {
         recording.screenHeight = screenHeight_;
         recording.autoPlayerWinChance = setup_.autoPlayerWinChance;
         recording.frames = framesRun;
+        recording.progress = startProgress_;
         recording.events = pointerRecorder_->events();
+        recording.frameTimes = pointerRecorder_->FrameTimes();
         std::string error;
         if (!recording.Save(recordFile_, error)) {
             err << "crushlane: " << command_ << ": --record " << error << "\n";

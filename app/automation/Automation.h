@@ -14,8 +14,9 @@
 #include "app/automation/RunLimits.h"
 
 namespace engine {
+class SettingsStore;
 class World;
-}
+}  // namespace engine
 
 namespace crushlane {
 
@@ -44,7 +45,8 @@ public:
     Automation& operator=(const Automation&) = delete;
     ~Automation();
 
-    void AddOptions(CLI::App& command);
+    // `withScript`: also --script (a command with a script runner of its own leaves it out).
+    void AddOptions(CLI::App& command, bool withScript = true);
 
     // Reads the script and the recording to replay. The exit code for a problem (printed on
     // `err` as "crushlane: COMMAND: ..."), or 0.
@@ -53,13 +55,21 @@ public:
     const PointerRecording* replay() const { return replay_ ? &*replay_ : nullptr; }
     // False, with the reason on `err`, when a replay was recorded on other content.
     bool AcceptsContent(std::uint64_t contentHash, const std::string& contentName, std::ostream& err) const;
+    // The stored progress a replay starts from, in memory; none without a replay.
+    std::unique_ptr<engine::SettingsStore> ReplayProgress() const;
     bool LimitsLevels() const { return levels_ > 0 || until_ != "any"; }
 
+    // Notes the stored progress the run starts from, for a recording; called once the world is
+    // made, before the scene loads (which may already write progress).
+    void NoteStartProgress(engine::World& world);
     // Opens the trace and adds the recorders and players to the world; false, with the reason on
     // `err`, when the trace cannot be written.
     bool Attach(engine::World& world, const Setup& setup, std::ostream& err);
     // Queues the input of the first frame.
     void Begin();
+    // Before each frame: the length of the frame to step (a replay's own, else `fixedSeconds`);
+    // a replay also sets the time scale it had.
+    double BeforeFrame(engine::World& world, double fixedSeconds);
     // After each frame: the run has reached its limit or its script has failed.
     bool ShouldStop() const;
     // Writes the trace and the recording out, reports a failed script and lets go of the world;
@@ -79,12 +89,14 @@ private:
     std::optional<InputScript> script_;
     std::optional<PointerRecording> replay_;
     Setup setup_;
+    std::vector<std::pair<std::string, int>> startProgress_;
     std::FILE* traceStream_ = nullptr;
     std::unique_ptr<TraceRecorder> trace_;
     std::unique_ptr<RunLimits> limits_;
     ScriptPlayer* scriptPlayer_ = nullptr;      // systems of the attached world
     PointerRecorder* pointerRecorder_ = nullptr;
     PointerReplayer* replayer_ = nullptr;
+    std::uint64_t framesBegun_ = 0;
     int screenWidth_ = 0;
     int screenHeight_ = 0;
 };

@@ -58,6 +58,10 @@ public:
     explicit Reader(const std::vector<std::string>& words) : words_(words) {}
 
     bool AtEnd() const { return next_ >= words_.size(); }
+    bool NextIsNumber() const {
+        float number = 0.0f;
+        return !AtEnd() && ParseFloat(Peek(), number);
+    }
     const std::string& Peek() const { return words_[next_]; }
     std::string Take() { return words_[next_++]; }
 
@@ -66,6 +70,9 @@ public:
             why = "a point is missing: 'screen X Y', 'world X Y Z' or 'object PATH'";
             return false;
         }
+        float number = 0.0f;
+        // Bare numbers are a screen point, as in the window's first scripts.
+        if (ParseFloat(Peek(), number)) return Numbers(point, ScriptPoint::Kind::Screen, 2, why);
         const std::string kind = Take();
         if (kind == "screen") return Numbers(point, ScriptPoint::Kind::Screen, 2, why);
         if (kind == "world") return Numbers(point, ScriptPoint::Kind::World, 3, why);
@@ -140,12 +147,22 @@ bool ParseAction(const std::vector<std::string>& words, ScriptAction& action, st
     } else if (verb == "drag") {
         action.kind = ScriptAction::Kind::Drag;
         action.frames = InputScript::DefaultDragFrames;
+        const bool bare = reader.NextIsNumber();
         parsed = reader.Point(action.from, why);
-        if (parsed && (reader.AtEnd() || reader.Take() != "to")) {
+        // "drag X1 Y1 X2 Y2 [FRAMES]" needs no 'to' and no 'in'.
+        if (parsed && !(bare && reader.NextIsNumber()) && (reader.AtEnd() || reader.Take() != "to")) {
             why = "'drag' needs 'to' and a second point";
             parsed = false;
         }
         if (parsed) parsed = reader.Point(action.to, why);
+        if (parsed && bare && reader.NextIsNumber()) {
+            if (!ParseInt(reader.Peek(), action.frames) || action.frames < 0) {
+                why = "'" + reader.Peek() + "' is not a number of frames";
+                parsed = false;
+            } else {
+                reader.Take();
+            }
+        }
         if (parsed && !reader.AtEnd() && reader.Peek() == "in") {
             reader.Take();
             if (reader.AtEnd() || !ParseInt(reader.Peek(), action.frames) || action.frames < 0) {

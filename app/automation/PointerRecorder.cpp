@@ -8,6 +8,8 @@ namespace crushlane {
 namespace {
 // Room for a long session's events before the list has to grow.
 constexpr std::size_t ReservedEvents = 16 * 1024;
+// An hour of play at 60 frames a second.
+constexpr std::size_t ReservedFrames = 60 * 60 * 60;
 }  // namespace
 
 PointerRecorder& PointerRecorder::Add(engine::World& world) {
@@ -17,6 +19,11 @@ PointerRecorder& PointerRecorder::Add(engine::World& world) {
 
 PointerRecorder::PointerRecorder(engine::PointerInput& pointer) : pointer_(pointer), lastPosition_(pointer.position()) {
     events_.reserve(ReservedEvents);
+    frameTimes_.reserve(ReservedFrames);
+}
+
+std::vector<PointerRecording::FrameTime> PointerRecorder::FrameTimes() const {
+    return fixedFrames_ ? std::vector<PointerRecording::FrameTime>{} : frameTimes_;
 }
 
 void PointerRecorder::Note(std::uint64_t frame, PointerRecording::Kind kind, glm::vec2 position) {
@@ -24,7 +31,11 @@ void PointerRecorder::Note(std::uint64_t frame, PointerRecording::Kind kind, glm
 }
 
 void PointerRecorder::BeginFrame(engine::World& world) {
-    const std::uint64_t frame = world.clock().frameCount;
+    const engine::Clock& clock = world.clock();
+    const std::uint64_t frame = clock.frameCount;
+    const PointerRecording::FrameTime time{clock.unscaledDeltaTime, clock.timeScale};
+    fixedFrames_ = fixedFrames_ && time == PointerRecording::FrameTime{};
+    frameTimes_.push_back(time);
     const glm::vec2 position = pointer_.position();
     glm::vec2 seen = lastPosition_;
     if (pointer_.pressedThisFrame()) {

@@ -21,12 +21,16 @@ public:
 
     void BeginFrame(engine::World& world) override;
     const std::vector<PointerRecording::Event>& events() const { return events_; }
+    // Every frame's length and time scale, or none when every frame was 1/60 s at scale 1.
+    std::vector<PointerRecording::FrameTime> FrameTimes() const;
 
 private:
     void Note(std::uint64_t frame, PointerRecording::Kind kind, glm::vec2 position);
 
     engine::PointerInput& pointer_;
     std::vector<PointerRecording::Event> events_;
+    std::vector<PointerRecording::FrameTime> frameTimes_;
+    bool fixedFrames_ = true;
     glm::vec2 lastPosition_{0.0f};
 };
 

@@ -21,6 +21,12 @@ std::string Number(float value) {
     return std::string(text.data(), end);
 }
 
+std::string Number(double value) {
+    std::array<char, 40> text{};
+    const auto end = std::to_chars(text.begin(), text.end(), value).ptr;
+    return std::string(text.data(), end);
+}
+
 std::string Hex(std::uint64_t value) {
     std::array<char, 17> text{};
     std::snprintf(text.data(), text.size(), "%016llx", static_cast<unsigned long long>(value));
@@ -52,13 +58,28 @@ bool PointerRecording::Save(const std::string& file, std::string& error) const {
     } else {
         out << "null";
     }
-    out << ",\n  \"frames\": " << frames << ",\n  \"events\": [";
+    out << ",\n  \"frames\": " << frames << ",\n  \"progress\": {";
+    for (std::size_t i = 0; i < progress.size(); ++i) {
+        out << (i == 0 ? " " : ", ") << nlohmann::json(progress[i].first).dump() << ": " << progress[i].second;
+    }
+    out << (progress.empty() ? "}" : " }") << ",\n  \"events\": [";
     for (std::size_t i = 0; i < events.size(); ++i) {
         const Event& event = events[i];
         out << (i == 0 ? "\n    [" : ",\n    [") << event.frame << ", \"" << KindName(event.kind) << "\", "
             << Number(event.position.x) << ", " << Number(event.position.y) << "]";
     }
-    out << (events.empty() ? "]\n}\n" : "\n  ]\n}\n");
+    out << (events.empty() ? "]" : "\n  ]") << ",\n  \"frameTimes\": ";
+    if (frameTimes.empty()) {
+        out << "null";
+    } else {
+        out << "[";
+        for (std::size_t i = 0; i < frameTimes.size(); ++i) {
+            out << (i % 8 == 0 ? "\n    " : " ") << "[" << Number(frameTimes[i].seconds) << ", "
+                << Number(frameTimes[i].timeScale) << "]" << (i + 1 < frameTimes.size() ? "," : "");
+        }
+        out << "\n  ]";
+    }
+    out << "\n}\n";
     out.close();
     if (!out) {
         error = file + ": cannot be written";
@@ -106,6 +127,9 @@ std::optional<PointerRecording> PointerRecording::Load(const std::string& file, 
             recording.autoPlayerWinChance = autoPlayer.at("winChance").get<float>();
         }
         recording.frames = json.at("frames").get<std::uint64_t>();
+        if (const auto stored = json.find("progress"); stored != json.end()) {
+            for (const auto& [key, value] : stored->items()) recording.progress.emplace_back(key, value.get<int>());
+        }
         std::uint64_t previous = 0;
         for (const auto& item : json.at("events")) {
             Event event;
@@ -128,6 +152,16 @@ std::optional<PointerRecording> PointerRecording::Load(const std::string& file, 
             }
             previous = event.frame;
             recording.events.push_back(event);
+        }
+        if (const auto times = json.find("frameTimes"); times != json.end() && !times->is_null()) {
+            for (const auto& item : *times) {
+                recording.frameTimes.push_back({item.at(0).get<double>(), item.at(1).get<double>()});
+            }
+            if (recording.frameTimes.size() != recording.frames) {
+                error = file + ": \"frameTimes\" has " + std::to_string(recording.frameTimes.size()) +
+                        " frames, \"frames\" says " + std::to_string(recording.frames);
+                return std::nullopt;
+            }
         }
     } catch (const nlohmann::json::exception& problem) {
         error = file + ": not a recording: " + problem.what();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -30,7 +31,17 @@ struct PointerRecording {
     int screenHeight = 0;
     std::optional<float> autoPlayerWinChance;  // none: no automatic player
     std::uint64_t frames = 0;
+    // The stored progress as the session began (a window plays on the player's own).
+    std::vector<std::pair<std::string, int>> progress;
     std::vector<Event> events;
+    // Each frame's real length and time scale, when some frame was not 1/60 s at scale 1 (a window
+    // that follows the wall clock, a pause); empty for runs on the fixed frame.
+    struct FrameTime {
+        double seconds = 1.0 / 60.0;
+        double timeScale = 1.0;
+        bool operator==(const FrameTime&) const = default;
+    };
+    std::vector<FrameTime> frameTimes;
 
     // False, with the reason, when the file cannot be written.
     bool Save(const std::string& file, std::string& error) const;

@@ -11,6 +11,9 @@
 #include "game/level/LevelAdjustor.h"
 #include "game/level/LevelBehaviour.h"
 #include "game/stats/StatsManager.h"
+#include "game/tutorial/TutorialBase.h"
+#include "game/tutorial/TutorialController.h"
+#include "engine/core/TypeInfo.h"
 #include "game/vehicles/Entity_Vehicle.h"
 
 namespace crushlane {
@@ -18,14 +21,13 @@ namespace crushlane {
 // Calls the recorder at the end of every frame, after the objects destroyed in it are gone.
 class TraceRecorder::FrameHook final : public engine::WorldSystem {
 public:
-    explicit FrameHook(TraceRecorder& recorder) : recorder_(&recorder) {}
-    void Forget() { recorder_ = nullptr; }
+    explicit FrameHook(std::shared_ptr<TraceRecorder*> recorder) : recorder_(std::move(recorder)) {}
     void AfterRemoval(engine::World&) override {
-        if (recorder_) recorder_->EndOfFrame();
+        if (*recorder_) (*recorder_)->EndOfFrame();
     }
 
 private:
-    TraceRecorder* recorder_;
+    std::shared_ptr<TraceRecorder*> recorder_;
 };
 
 namespace {
@@ -43,7 +45,8 @@ std::string_view NameOf(Enum value) {
 }  // namespace
 
 TraceRecorder::TraceRecorder(engine::World& world, std::FILE* file, const Options& options)
-    : world_(world), writer_(file), hashEvery_(options.hashEvery), hook_(&world.AddSystem<FrameHook>(*this)) {
+    : world_(world), writer_(file), hashEvery_(options.hashEvery), self_(std::make_shared<TraceRecorder*>(this)) {
+    world.AddSystem<FrameHook>(self_);
     Line("run").Field("seed", static_cast<std::int64_t>(options.seed)).HexField("content", options.contentHash).End();
 
     Listen(game::LevelBehaviour::Created, &TraceRecorder::OnLevelCreated);
@@ -56,13 +59,15 @@ TraceRecorder::TraceRecorder(engine::World& world, std::FILE* file, const Option
     Listen(game::Entity_Vehicle::Reused, &TraceRecorder::OnVehicleReused);
     Listen(game::CurrencyContainer::CoinsChanged, &TraceRecorder::OnCoinsChanged);
     Listen(game::StatsManager::Counted, &TraceRecorder::OnStatCounted);
+    Listen(game::TutorialBase::StepStarted, &TraceRecorder::OnTutorialStep);
+    Listen(game::TutorialController::TreeEnded, &TraceRecorder::OnTutorialEnded);
     engine::Log::AddSink(*this);
 }
 
 TraceRecorder::~TraceRecorder() {
     engine::Log::RemoveSink(*this);
     for (const auto& stop : stopListening_) stop();
-    hook_->Forget();
+    *self_ = nullptr;
 }
 
 bool TraceRecorder::Finish() { return writer_.Flush(); }
@@ -131,6 +136,14 @@ void TraceRecorder::OnCoinsChanged(game::CurrencyContainer& counter, std::int32_
 
 void TraceRecorder::OnStatCounted(game::StatType stat, int count) {
     Line("stat").Field("stat", NameOf(stat)).Field("count", count).End();
+}
+
+void TraceRecorder::OnTutorialStep(game::TutorialBase& step) {
+    Line("tutorial_step").Field("step", step.name()).Field("type", step.GetType().name).End();
+}
+
+void TraceRecorder::OnTutorialEnded(game::TutorialController&, std::int32_t tree) {
+    Line("tutorial_ended").Field("tree", static_cast<std::int64_t>(tree)).End();
 }
 
 }  // namespace crushlane

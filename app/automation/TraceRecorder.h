@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,8 @@ class CurrencyContainer;
 class Entity;
 class Entity_Vehicle;
 class LevelBehaviour;
+class TutorialBase;
+class TutorialController;
 class VehicleController;
 enum class CoinSourceKind;
 enum class StatType;
@@ -71,11 +74,15 @@ private:
     void OnVehicleReused(game::Entity_Vehicle& vehicle);
     void OnCoinsChanged(game::CurrencyContainer& counter, std::int32_t change, game::CoinSourceKind source);
     void OnStatCounted(game::StatType stat, int count);
+    void OnTutorialStep(game::TutorialBase& step);
+    void OnTutorialEnded(game::TutorialController& controller, std::int32_t tree);
 
     engine::World& world_;
     TraceWriter writer_;
     int hashEvery_;
-    FrameHook* hook_;  // a system of the world; told when the recorder goes
+    // Shared with the frame hook (a system of the world), which calls the recorder through it until
+    // the recorder goes, whichever of the two goes first.
+    std::shared_ptr<TraceRecorder*> self_;
     std::vector<std::function<void()>> stopListening_;
 };
 

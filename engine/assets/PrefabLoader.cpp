@@ -11,6 +11,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/time/World.h"
 
@@ -209,7 +210,11 @@ bool PrefabLoader::SetProperty(SceneObject& object, std::string_view property, c
         FieldList placement;
         object.transform().Describe(placement);
         entry = FieldReader::FindEntry(placement, property);
-        if (entry) return ReadProperty(entry->field, value, objectPath, field);
+        if (entry) {
+            const bool read = ReadProperty(entry->field, value, objectPath, field);
+            object.transform().MarkChanged();  // written past the setters
+            return read;
+        }
         Error(value, objectPath, field,
               "unknown property (an object has: name, tag, layer, active, position, rotation, scale)");
         return false;
@@ -374,6 +379,7 @@ void PrefabLoader::ApplyOverride(SceneObject& instance, const std::string& key, 
     FieldReader reader(document_, report_, references_, targetPath);
     if (const std::optional<FieldHandle> field = reader.FindField(fields, fieldPath, componentSpec, value)) {
         reader.ReadValue(value, *field, rest);
+        if (auto* transform = dynamic_cast<Transform*>(component)) transform->MarkChanged();  // past the setters
     }
 }
 

@@ -35,8 +35,10 @@ void Behaviour::RefreshActiveAndEnabled() {
             queuedForStart_ = true;
             world().QueueStart(*this);
         }
+        if (started_) world().JoinDispatch(*this);
         GuardedCall(this, [this] { OnEnable(); });
     } else {
+        world().LeaveDispatch(*this);
         world().Routines().StopAllOf(*this);
         GuardedCall(this, [this] { OnDisable(); });
     }

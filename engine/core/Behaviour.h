@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -60,8 +61,14 @@ private:
     void RefreshActiveAndEnabled();
 
     enum : std::uint8_t { UpdateHook = 1, LateUpdateHook = 2, PhysicsStepHook = 4 };
+    static constexpr std::uint32_t NotListed = 0xffffffffu;
+    static constexpr std::uint32_t Joining = 0xfffffffeu;
 
     Header header_;
+    // Where the world's per-frame lists hold this behaviour (physics step, update, late update):
+    // a slot, NotListed, or Joining (waiting to be merged in before the list's next pass).
+    std::array<std::uint32_t, 3> dispatchSlots_{NotListed, NotListed, NotListed};
+    std::uint64_t registrationOrder_ = 0;  // the lists keep this order
     std::uint8_t unusedHooks_ = 0;
     bool activeAndEnabled_ = false;
     bool started_ = false;

@@ -125,78 +125,68 @@ const FieldType& FieldTypeOf();
 // `self` is the object (const in a read visit), `fields` the visitor. A description only names
 // fields: it never changes the object (a read visit could not compile if it did).
 
-// The write visit.
-class Fields {
+// What both visits share: `fields("name", member)` hands the visitor a handle to the member.
+template <class Self, class Handle, bool ReadOnly>
+class FieldVisitor {
 public:
-    virtual ~Fields() = default;
+    virtual ~FieldVisitor() = default;
 
     template <class T>
-    Fields& operator()(std::string_view name, T& value) {
-        Visit(name, FieldHandle{&value, &FieldTypeOf<T>()});
-        return *this;
+    Self& operator()(std::string_view name, T& value) {
+        static_assert(ReadOnly || !std::is_const_v<T>, "a write visit describes members it may change");
+        Visit(name, Handle{&value, &FieldTypeOf<T>()});
+        return static_cast<Self&>(*this);
     }
 
-    virtual void Visit(std::string_view name, FieldHandle field) = 0;
+    virtual void Visit(std::string_view name, Handle field) = 0;
 };
+
+// The write visit.
+class Fields : public FieldVisitor<Fields, FieldHandle, false> {};
 
 // The read visit.
-class ConstFields {
-public:
-    virtual ~ConstFields() = default;
-
-    template <class T>
-    ConstFields& operator()(std::string_view name, const T& value) {
-        Visit(name, ConstFieldHandle{&value, &FieldTypeOf<T>()});
-        return *this;
-    }
-
-    virtual void Visit(std::string_view name, ConstFieldHandle field) = 0;
-};
+class ConstFields : public FieldVisitor<ConstFields, ConstFieldHandle, true> {};
 
 // In a class: declares its description and the two visits made from it. The body is written once,
 // in the source file, with ENGINE_DESCRIBE.
-#define ENGINE_FIELDS                                      \
-    void Describe(::engine::Fields& visitor);              \
-    void Describe(::engine::ConstFields& visitor) const;   \
-    template <class Self, class Visitor>                   \
+#define ENGINE_FIELDS                                    \
+    void Describe(::engine::Fields& visitor);            \
+    void Describe(::engine::ConstFields& visitor) const; \
+    template <class Self, class Visitor>                 \
     static void DescribeFields(Self& self, Visitor& fields)
+
+// The two visits, each handing the object (const in the read visit) to the one description.
+#define ENGINE_DETAIL_VISITS(Scope)                                                    \
+    void Scope Describe(::engine::Fields& visitor) { DescribeFields(*this, visitor); } \
+    void Scope Describe(::engine::ConstFields& visitor) const { DescribeFields(*this, visitor); }
 
 // In a source file: the body of the description declared with ENGINE_FIELDS. A derived class
 // describes its base first with self.Base::Describe(fields).
-#define ENGINE_DESCRIBE(Class, self, fields)                                                        \
-    void Class::Describe(::engine::Fields& visitor) { DescribeFields(*this, visitor); }             \
-    void Class::Describe(::engine::ConstFields& visitor) const { DescribeFields(*this, visitor); }  \
-    template <class Self, class Visitor>                                                            \
+#define ENGINE_DESCRIBE(Class, self, fields) \
+    ENGINE_DETAIL_VISITS(Class::)            \
+    template <class Self, class Visitor>     \
     void Class::DescribeFields(Self& self, Visitor& fields)
 
 // In a class, for types described in their header: ENGINE_INLINE_FIELDS(self, fields) { ... }
-#define ENGINE_INLINE_FIELDS(self, fields)                                                   \
-    void Describe(::engine::Fields& visitor) { DescribeFields(*this, visitor); }            \
-    void Describe(::engine::ConstFields& visitor) const { DescribeFields(*this, visitor); } \
-    template <class Self, class Visitor>                                                    \
+#define ENGINE_INLINE_FIELDS(self, fields) \
+    ENGINE_DETAIL_VISITS()                 \
+    template <class Self, class Visitor>   \
     static void DescribeFields(Self& self, Visitor& fields)
 
-// Collects the described fields of a value, in order, for changing them.
-class FieldList final : public Fields {
+// Collects the described fields of a value, in order: FieldList for changing them, ConstFieldList
+// for reading them.
+template <class Visitor, class Handle>
+class CollectedFields final : public Visitor {
 public:
     struct Entry {
         std::string_view name;
-        FieldHandle field;
+        Handle field;
     };
-    void Visit(std::string_view name, FieldHandle field) override { entries.push_back({name, field}); }
+    void Visit(std::string_view name, Handle field) override { entries.push_back({name, field}); }
     std::vector<Entry> entries;
 };
-
-// Collects the described fields of a value, in order, for reading them.
-class ConstFieldList final : public ConstFields {
-public:
-    struct Entry {
-        std::string_view name;
-        ConstFieldHandle field;
-    };
-    void Visit(std::string_view name, ConstFieldHandle field) override { entries.push_back({name, field}); }
-    std::vector<Entry> entries;
-};
+using FieldList = CollectedFields<Fields, FieldHandle>;
+using ConstFieldList = CollectedFields<ConstFields, ConstFieldHandle>;
 
 template <class T>
 concept DescribedRecord = requires(T& value, const T& constValue, Fields& fields, ConstFields& constFields) {

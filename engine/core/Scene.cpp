@@ -137,6 +137,8 @@ SceneObject& Scene::InstantiateTree(const SceneObject& original, Transform* pare
         if (found != copies.end()) ref.Reset(found->second);
     };
     for (auto& [source, target] : componentPairs) RemapRecord(*target, remapper);
+    // The transforms' fields were copied past their setters.
+    for (SceneObject* object : made) object->transform_->MarkChanged();
     // The placement is in place before any hook of the copy runs.
     if (placement) made.front()->transform().SetPositionAndRotation(placement->position, placement->rotation);
     made.front()->PropagateActive();
@@ -156,7 +158,7 @@ SceneObject& Scene::InstantiateTree(const SceneObject& original, Transform* pare
 
 void Scene::MarkDestroyed(SceneObject& object) {
     object.destroyed_ = true;
-    for (const auto& component : object.components_) component->destroyed_ = true;
+    for (const auto& component : object.components_) MarkDestroyed(*component);
     for (Transform* child : object.transform_->children_) MarkDestroyed(child->sceneObject());
 }
 
@@ -180,8 +182,14 @@ void Scene::Destroy(Component& component, float delaySeconds) {
         delayed_.push_back({component.Handle(), world_->clock().time + delaySeconds});
         return;
     }
-    component.destroyed_ = true;
+    MarkDestroyed(component);
     pendingComponents_.push_back(component.Handle());
+}
+
+void Scene::MarkDestroyed(Component& component) {
+    component.destroyed_ = true;
+    // It answers until the end of the frame, but its per-frame hooks are not called again.
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component); behaviour && live_) world_->LeaveDispatch(*behaviour);
 }
 
 void Scene::PromoteDueDelayedDestroys() {

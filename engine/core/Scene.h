@@ -101,6 +101,7 @@ private:
     SceneObject& InstantiateTree(const SceneObject& original, Transform* parent, const Placement* placement);
     Component& CounterpartIn(SceneObject& copy, const Component& original) const;
     void MarkDestroyed(SceneObject& object);
+    void MarkDestroyed(Component& component);
     void TearDown(SceneObject& object);
     void TearDown(Component& component);
     void PromoteDueDelayedDestroys();

@@ -101,46 +101,67 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
+    MarkChanged();
     if (worldPositionStays) {
         SetPositionAndRotation(worldPosition, worldRotation);
         const glm::vec3 parentScale = newParent ? newParent->lossyScale() : glm::vec3(1.0f);
         local_.scale = worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-6f)) * glm::sign(parentScale);
+        MarkChanged();
     }
     sceneObject().OnHierarchyActiveChanged(wasActive);
 }
 
 glm::vec3 Transform::localEulerAngles() const { return EulerFromQuat(local_.rotation); }
-void Transform::localEulerAngles(const glm::vec3& degrees) { local_.rotation = QuatFromEuler(degrees); }
+void Transform::localEulerAngles(const glm::vec3& degrees) {
+    local_.rotation = QuatFromEuler(degrees);
+    MarkChanged();
+}
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), local_.position) * glm::mat4_cast(local_.rotation) *
-                      glm::scale(glm::mat4(1.0f), local_.scale);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+void Transform::MarkChanged() {
+    const std::uint64_t stamp = ++changeCount_;
+    changeStamp_ = stamp;
+    if (worldDirty_) return;  // its subtree is dirty already
+    worldDirty_ = true;
+    for (Transform* child : children_) child->MarkSubtreeChanged(stamp);
+}
+
+void Transform::MarkSubtreeChanged(std::uint64_t stamp) {
+    if (worldDirty_) return;
+    worldDirty_ = true;
+    changeStamp_ = stamp;
+    for (Transform* child : children_) child->MarkSubtreeChanged(stamp);
+}
+
+void Transform::UpdateWorld() const {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), local_.position) * glm::mat4_cast(local_.rotation) *
+                            glm::scale(glm::mat4(1.0f), local_.scale);
+    if (parent_) {
+        const WorldPlacement& above = parent_->Cached();
+        world_.localToWorld = above.localToWorld * local;
+        world_.rotation = glm::normalize(above.rotation * local_.rotation);
+        world_.lossyScale = above.lossyScale * local_.scale;
+    } else {
+        world_.localToWorld = local;
+        world_.rotation = local_.rotation;
+        world_.lossyScale = local_.scale;
+    }
+    worldDirty_ = false;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
-glm::vec3 Transform::position() const {
-    if (!parent_) return local_.position;
-    return parent_->TransformPoint(local_.position);
-}
-
 void Transform::position(const glm::vec3& value) {
     local_.position = parent_ ? parent_->InverseTransformPoint(value) : value;
-}
-
-glm::quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * local_.rotation) : local_.rotation;
+    MarkChanged();
 }
 
 void Transform::rotation(const glm::quat& value) {
     local_.rotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * value) : glm::normalize(value);
+    MarkChanged();
 }
 
 glm::vec3 Transform::eulerAngles() const { return EulerFromQuat(rotation()); }
 void Transform::eulerAngles(const glm::vec3& degrees) { rotation(QuatFromEuler(degrees)); }
-
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * local_.scale : local_.scale; }
 
 void Transform::SetPositionAndRotation(const glm::vec3& worldPosition, const glm::quat& worldRotation) {
     position(worldPosition);

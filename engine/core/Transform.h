@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -12,10 +13,17 @@
 namespace engine {
 
 // Placement of a scene object and its place in the hierarchy. +y is up; forward is local +z.
+//
+// The world placement is cached: a change of a local value (or of the parent) marks the transform
+// and its subtree dirty, and the next read of a world value recomputes only what is dirty, so
+// reading a placement costs nothing more when nothing above it moved. Every change also takes a
+// stamp from a process-wide counter, so that systems that mirror placements (the physics) can look
+// at only what changed since their last look.
 class Transform final : public Component {
 public:
     // The local placement, described with the names the files use; rotation reads and writes as
-    // Euler degrees. Defaults are the identity.
+    // Euler degrees. Defaults are the identity. Code that writes these fields through their
+    // description instead of the setters (loaders, the inspector) calls MarkChanged afterwards.
     struct Local {
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -39,21 +47,30 @@ public:
     void SetParent(Transform* newParent, bool worldPositionStays = true);
 
     const glm::vec3& localPosition() const { return local_.position; }
-    void localPosition(const glm::vec3& value) { local_.position = value; }
+    void localPosition(const glm::vec3& value) {
+        local_.position = value;
+        MarkChanged();
+    }
     const glm::quat& localRotation() const { return local_.rotation; }
-    void localRotation(const glm::quat& value) { local_.rotation = glm::normalize(value); }
+    void localRotation(const glm::quat& value) {
+        local_.rotation = glm::normalize(value);
+        MarkChanged();
+    }
     const glm::vec3& localScale() const { return local_.scale; }
-    void localScale(const glm::vec3& value) { local_.scale = value; }
+    void localScale(const glm::vec3& value) {
+        local_.scale = value;
+        MarkChanged();
+    }
     glm::vec3 localEulerAngles() const;
     void localEulerAngles(const glm::vec3& degrees);
 
-    glm::vec3 position() const;
+    glm::vec3 position() const { return glm::vec3(Cached().localToWorld[3]); }
     void position(const glm::vec3& value);
-    glm::quat rotation() const;
+    glm::quat rotation() const { return Cached().rotation; }
     void rotation(const glm::quat& value);
     glm::vec3 eulerAngles() const;
     void eulerAngles(const glm::vec3& degrees);
-    glm::vec3 lossyScale() const;
+    glm::vec3 lossyScale() const { return Cached().lossyScale; }
     void SetPositionAndRotation(const glm::vec3& worldPosition, const glm::quat& worldRotation);
 
     glm::vec3 forward() const;
@@ -62,11 +79,21 @@ public:
     void LookAt(const glm::vec3& target, const glm::vec3& worldUp = {0, 1, 0});
     void Translate(const glm::vec3& delta) { position(position() + delta); }
 
-    glm::mat4 localToWorldMatrix() const;
+    const glm::mat4& localToWorldMatrix() const { return Cached().localToWorld; }
     glm::mat4 worldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& point) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
     glm::vec3 TransformDirection(const glm::vec3& direction) const;
+
+    // The local placement changed: the cached world placements of this subtree are recomputed when
+    // next read, and the change is stamped.
+    void MarkChanged();
+    // The stamp of the latest change that reached this transform (its own or an ancestor's), and
+    // the latest stamp handed out anywhere. A transform whose stamp is not above the count a system
+    // read at its last look, and that is not dirty, has not moved since.
+    std::uint64_t changeStamp() const { return changeStamp_; }
+    bool IsWorldDirty() const { return worldDirty_; }
+    static std::uint64_t ChangeCount() { return changeCount_; }
 
     ENGINE_FIELDS;
 
@@ -74,11 +101,29 @@ private:
     friend class SceneObject;
     friend class Scene;
 
+    struct WorldPlacement {
+        glm::mat4 localToWorld{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 lossyScale{1.0f};
+    };
+
+    const WorldPlacement& Cached() const {
+        if (worldDirty_) UpdateWorld();
+        return world_;
+    }
+    void UpdateWorld() const;
+    void MarkSubtreeChanged(std::uint64_t stamp);
     void DetachFromParent();
+
+    static inline std::uint64_t changeCount_ = 0;
 
     Transform* parent_ = nullptr;           // maintained together with the parent's children_
     std::vector<Transform*> children_;      // owned by the scene, listed here in order
     Local local_;
+    // Valid while not dirty. A dirty transform's whole subtree is dirty too.
+    mutable WorldPlacement world_;
+    mutable bool worldDirty_ = true;
+    std::uint64_t changeStamp_ = 0;
 };
 
 // Euler angles in degrees, applied as the editor does: z, then x, then y.

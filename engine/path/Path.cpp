@@ -34,7 +34,9 @@ float KnotSpacing(const glm::vec3& from, const glm::vec3& to) { return std::sqrt
 
 }  // namespace
 
-ENGINE_DESCRIBE(Path, self, fields) { fields("waypoints", self.waypoints)("looped", self.looped)("resolution", self.resolution); }
+ENGINE_DESCRIBE(Path, self, fields) {
+    fields("waypoints", self.waypoints)("looped", self.looped)("resolution", self.resolution);
+}
 
 int Path::SamplesPerSegment() const { return std::max(1, resolution); }
 
@@ -63,10 +65,8 @@ void Path::Rebuild(const glm::mat4& placement) const {
 
     if (points.empty()) {
         lonePoint_ = glm::vec3(placement[3]);
-        if (!reportedEmpty_) {
-            reportedEmpty_ = true;
-            Log::Error("Path has no waypoints; it is treated as a single point at its object", this);
-        }
+        noWaypoints_.Report(
+            this, [] { return std::string("Path has no waypoints; it is treated as a single point at its object"); });
     } else {
         lonePoint_ = points.front();
     }

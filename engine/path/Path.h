@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Fields.h"
+#include "engine/log/OnceReporter.h"
 
 namespace engine {
 
@@ -90,7 +91,7 @@ private:
 
     // Derived from the fields; rebuilt when they or the placement change.
     mutable bool cacheValid_ = false;
-    mutable bool reportedEmpty_ = false;
+    mutable OnceReporter noWaypoints_;
     mutable std::vector<glm::vec3> cachedWaypoints_;
     mutable bool cachedLooped_ = false;
     mutable int cachedResolution_ = 0;

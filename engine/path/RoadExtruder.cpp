@@ -26,7 +26,8 @@ constexpr int LayerCount = 32;
 }  // namespace
 
 ENGINE_DESCRIBE(RoadExtruder, self, fields) {
-    fields("path", self.path)("segmentLength", self.segmentLength)("segmentWidth", self.segmentWidth)("segmentHeight", self.segmentHeight);
+    fields("path", self.path)("segmentLength", self.segmentLength)("segmentWidth", self.segmentWidth)(
+        "segmentHeight", self.segmentHeight);
     fields("segmentLayer", self.segmentLayer)("segmentColor", self.segmentColor)("segments", self.segments_);
 }
 

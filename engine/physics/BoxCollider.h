@@ -9,7 +9,10 @@ namespace engine {
 class BoxCollider : public Collider {
 public:
     const glm::vec3& size() const { return size_; }
-    void size(const glm::vec3& value) { size_ = value; }
+    void size(const glm::vec3& value) {
+        size_ = value;
+        PropertiesChanged();
+    }
 
     ENGINE_FIELDS;
 

@@ -26,12 +26,10 @@ ENGINE_DESCRIBE(CapsuleCollider, self, fields) {
 
 int CapsuleCollider::ShapeVariant() const {
     if (direction_ >= 0 && direction_ <= 2) return direction_;
-    if (!directionReported_) {
-        directionReported_ = true;
-        Log::Error("CapsuleCollider direction must be 0 (x), 1 (y) or 2 (z), not " + std::to_string(direction_) +
-                       "; using y",
-                   this);
-    }
+    badDirection_.Report(this, [&] {
+        return "CapsuleCollider direction must be 0 (x), 1 (y) or 2 (z), not " + std::to_string(direction_) +
+               "; using y";
+    });
     return 1;
 }
 

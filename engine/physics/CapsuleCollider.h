@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Fields.h"
+#include "engine/log/OnceReporter.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -11,11 +12,20 @@ namespace engine {
 class CapsuleCollider : public Collider {
 public:
     float radius() const { return radius_; }
-    void radius(float value) { radius_ = value; }
+    void radius(float value) {
+        radius_ = value;
+        PropertiesChanged();
+    }
     float height() const { return height_; }
-    void height(float value) { height_ = value; }
+    void height(float value) {
+        height_ = value;
+        PropertiesChanged();
+    }
     int direction() const { return direction_; }
-    void direction(int value) { direction_ = value; }
+    void direction(int value) {
+        direction_ = value;
+        PropertiesChanged();
+    }
 
     ENGINE_FIELDS;
 
@@ -28,7 +38,7 @@ private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     int direction_ = 1;
-    mutable bool directionReported_ = false;  // a bad axis is logged once
+    mutable OnceReporter badDirection_;
 };
 
 }  // namespace engine

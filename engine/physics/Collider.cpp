@@ -28,6 +28,11 @@ ENGINE_DESCRIBE(Collider, self, fields) {
 
 void Collider::OnEnable() { PhysicsWorld::Of(world()).Register(*this); }
 
+void Collider::PropertiesChanged() {
+    changedSinceSync_ = true;
+    if (physicsWorld_) physicsWorld_->collidersChanged_ = true;
+}
+
 void Collider::OnDisable() {
     if (physicsWorld_) physicsWorld_->Unregister(*this, PhysicsWorld::Removal::Disabling);
 }

@@ -33,10 +33,16 @@ public:
 
     // Offset of the shape from the object's origin, in the object's local space.
     const glm::vec3& center() const { return center_; }
-    void center(const glm::vec3& value) { center_ = value; }
+    void center(const glm::vec3& value) {
+        center_ = value;
+        PropertiesChanged();
+    }
     // A trigger reports overlaps (OnTriggerEnter) but pushes nothing.
     bool isTrigger() const { return isTrigger_; }
-    void isTrigger(bool value) { isTrigger_ = value; }
+    void isTrigger(bool value) {
+        isTrigger_ = value;
+        PropertiesChanged();
+    }
 
     // The rigid body this collider moves with, or null.
     Rigidbody* attachedRigidbody() const;
@@ -56,6 +62,9 @@ protected:
     virtual void FitShape(btCollisionShape& shape, const glm::vec3& extents) const = 0;
     // A change of this value needs a new shape rather than a resize (a capsule's axis).
     virtual int ShapeVariant() const { return 0; }
+    // Setters of what the physics mirrors (size, centre, trigger...) call this, so that the next
+    // sync looks at this collider even though its transform has not moved.
+    void PropertiesChanged();
 
 private:
     friend class PhysicsWorld;
@@ -75,6 +84,7 @@ private:
     Motion motion_ = Motion::Static;
     bool inSimulation_ = false;
     bool pulledWhileAwake_ = false;
+    bool changedSinceSync_ = true;
     int shapeVariant_ = 0;
     bool syncedTrigger_ = false;
     int depth_ = 0;                         // hierarchy depth, so that parents are written first

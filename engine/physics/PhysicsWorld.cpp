@@ -305,6 +305,7 @@ void PhysicsWorld::Bind(Collider& collider, const Binding& binding) {
     collider.attached_ = binding.body;
     collider.attachedId_ = binding.body ? binding.body->GetInstanceID() : 0;
     collider.motion_ = binding.motion;
+    collider.PropertiesChanged();  // synced again in its new role at the next look
     if (binding.carriesBody) binding.body->bodyCollider_ = &collider;
     ConfigureBody(collider);
     // Pairs are filtered by PairFilter, so the group and mask only have to let everything through.
@@ -441,10 +442,25 @@ void PhysicsWorld::RebuildShape(Collider& collider) {
 void PhysicsWorld::SyncTransforms() { SyncAll(SyncFor::Query); }
 
 void PhysicsWorld::SyncAll(SyncFor purpose) {
-    for (std::size_t i = 0; i < colliders_.size(); ++i) Sync(*colliders_[i], purpose);
+    const std::uint64_t changes = Transform::ChangeCount();
+    syncedLastTime_ = 0;
+    if (changes == syncedChanges_ && !collidersChanged_) return;  // nothing moved or changed anywhere
+    const std::uint64_t since = syncedChanges_;
+    syncedChanges_ = changes;
+    collidersChanged_ = false;
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        Collider& collider = *colliders_[i];
+        const Transform& transform = collider.transform();
+        // A transform not dirty and stamped no later than the last sync has not moved since.
+        if (collider.changedSinceSync_ || transform.IsWorldDirty() || transform.changeStamp() > since) {
+            Sync(collider, purpose);
+            ++syncedLastTime_;
+        }
+    }
 }
 
 void PhysicsWorld::Sync(Collider& collider, SyncFor purpose) {
+    collider.changedSinceSync_ = false;
     const Transform& transform = collider.transform();
     if (transform.parent() != collider.syncedParent_) Reparented(collider);
     if (collider.ShapeVariant() != collider.shapeVariant_) RebuildShape(collider);

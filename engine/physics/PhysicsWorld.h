@@ -69,6 +69,8 @@ public:
     void gravity(const glm::vec3& value);
 
     std::size_t colliderCount() const { return colliders_.size(); }
+    // How many colliders the latest sync (before a step or a query) had to bring up to date.
+    std::size_t collidersSyncedLastTime() const { return syncedLastTime_; }
     std::size_t touchingPairCount() const { return touching_.size(); }
 
     // The nearest enabled rigid body on the collider's object or above it.
@@ -148,6 +150,11 @@ private:
     // Registered colliders (enabled, on active objects). Non-owning: a collider leaves before it
     // is deleted.
     std::vector<Collider*> colliders_;
+    // What the last sync saw: the transforms' change count, and whether a collider's own
+    // properties (or binding) changed since. A sync touches only colliders that moved or changed.
+    std::uint64_t syncedChanges_ = 0;
+    bool collidersChanged_ = true;
+    std::size_t syncedLastTime_ = 0;
     // The dynamic ones, parents before children, so that writing a parent never moves a child
     // that has already been written.
     std::vector<Collider*> dynamic_;

@@ -40,12 +40,10 @@ void Rigidbody::OnDisable() {
 
 float Rigidbody::SimulatedMass() {
     if (mass_ > 0.0f && std::isfinite(mass_)) return std::max(mass_, SmallestMass);
-    if (!massReported_) {
-        massReported_ = true;
-        Log::Error("Rigidbody mass must be a positive number, not " + std::to_string(mass_) + "; simulating with " +
-                       std::to_string(SmallestMass),
-                   this);
-    }
+    badMass_.Report(this, [&] {
+        return "Rigidbody mass must be a positive number, not " + std::to_string(mass_) + "; simulating with " +
+               std::to_string(SmallestMass);
+    });
     return SmallestMass;
 }
 

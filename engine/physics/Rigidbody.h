@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
+#include "engine/log/OnceReporter.h"
 #include "engine/physics/ForceMode.h"
 
 class btRigidBody;
@@ -82,7 +83,7 @@ private:
     Ref<Collider> bodyCollider_;
     glm::vec3 velocity_{0.0f};
     glm::vec3 angularVelocity_{0.0f};
-    bool massReported_ = false;
+    OnceReporter badMass_;
 };
 
 }  // namespace engine

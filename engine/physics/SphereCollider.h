@@ -9,7 +9,10 @@ namespace engine {
 class SphereCollider : public Collider {
 public:
     float radius() const { return radius_; }
-    void radius(float value) { radius_ = value; }
+    void radius(float value) {
+        radius_ = value;
+        PropertiesChanged();
+    }
 
     ENGINE_FIELDS;
 

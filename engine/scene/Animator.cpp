@@ -12,7 +12,8 @@ namespace engine {
 ENGINE_REGISTER_TYPE(Animator);
 
 ENGINE_DESCRIBE(Animator, self, fields) {
-    fields("states", self.states_)("defaultState", self.defaultState_)("speed", self.speed_)("keepStateOnDisable", self.keepStateOnDisable_);
+    fields("states", self.states_)("defaultState", self.defaultState_)("speed", self.speed_)("keepStateOnDisable",
+                                                                                             self.keepStateOnDisable_);
 }
 
 void Animator::states(std::vector<std::string> names) {

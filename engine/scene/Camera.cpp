@@ -54,13 +54,11 @@ Camera::Lens Camera::ValidLens() const {
     const bool valid = fieldOfView_ > 0.0f && fieldOfView_ < 180.0f && nearClipPlane_ > 0.0f &&
                        farClipPlane_ > nearClipPlane_ && std::isfinite(farClipPlane_);
     if (valid) return {std::tan(glm::radians(fieldOfView_) * 0.5f), nearClipPlane_, farClipPlane_};
-    if (!reportedLens_) {
-        reportedLens_ = true;
-        Log::Error("The camera on '" + name() +
-                       "' needs a field of view between 0 and 180 degrees and 0 < near < far clip planes; "
-                       "the defaults are used",
-                   this);
-    }
+    badLens_.Report(this, [&] {
+        return "The camera on '" + name() +
+               "' needs a field of view between 0 and 180 degrees and 0 < near < far clip planes; the defaults are "
+               "used";
+    });
     return {std::tan(glm::radians(DefaultFieldOfView) * 0.5f), DefaultNearPlane, DefaultFarPlane};
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
 #include "engine/core/Fields.h"
+#include "engine/log/OnceReporter.h"
 #include "engine/physics/Ray.h"
 
 namespace engine {
@@ -66,7 +67,7 @@ private:
     float nearClipPlane_ = 0.3f;
     float farClipPlane_ = 1000.0f;
     Color backgroundColor_{0.19f, 0.3f, 0.47f, 1.0f};
-    mutable bool reportedLens_ = false;
+    mutable OnceReporter badLens_;
 };
 
 }  // namespace engine

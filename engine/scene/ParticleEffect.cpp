@@ -12,7 +12,8 @@ namespace engine {
 ENGINE_REGISTER_TYPE(ParticleEffect);
 
 ENGINE_DESCRIBE(ParticleEffect, self, fields) {
-    fields("duration", self.duration_)("looping", self.looping_)("playOnAwake", self.playOnAwake_)("startColor", self.startColor_);
+    fields("duration", self.duration_)("looping", self.looping_)("playOnAwake", self.playOnAwake_)("startColor",
+                                                                                                   self.startColor_);
 }
 
 void ParticleEffect::Play() {
@@ -32,10 +33,8 @@ void ParticleEffect::OnUpdate() {
     if (!playing_) return;
     if (!(duration_ > 0.0f)) {
         // Nothing to play; a looping effect of no length would spin forever.
-        if (!reportedDuration_) {
-            reportedDuration_ = true;
-            Log::Error("The particle effect on '" + name() + "' has no positive duration; it stops at once", this);
-        }
+        badDuration_.Report(
+            this, [&] { return "The particle effect on '" + name() + "' has no positive duration; it stops at once"; });
         Stop();
         return;
     }

@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
 #include "engine/core/Fields.h"
+#include "engine/log/OnceReporter.h"
 
 namespace engine {
 
@@ -42,7 +43,7 @@ private:
 
     bool playing_ = false;
     float time_ = 0.0f;
-    bool reportedDuration_ = false;
+    OnceReporter badDuration_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/log/GuardedCall.h"
+#include "engine/log/Log.h"
 #include "engine/settings/SettingsStore.h"
 
 namespace engine {
@@ -32,9 +33,10 @@ World::World(WorldOptions options)
       previousCurrent_(current) {
     LiveWorlds().push_back(this);
     current = this;
-    updateList_.reserve(256);
-    lateUpdateList_.reserve(256);
-    physicsList_.reserve(256);
+    for (DispatchList& list : dispatch_) {
+        list.entries.reserve(256);
+        list.joining.reserve(64);
+    }
     startQueue_.reserve(256);
     templates_ = std::make_unique<Scene>(*this, false);
     scene_ = std::make_unique<Scene>(*this, true);
@@ -66,20 +68,74 @@ World* World::CurrentOrNull() { return current; }
 
 void World::SetTimeScale(double scale) { clock_.timeScale = std::max(0.0, scale); }
 
-void World::Register(Behaviour& behaviour) {
-    updateList_.push_back(&behaviour);
-    lateUpdateList_.push_back(&behaviour);
-    physicsList_.push_back(&behaviour);
+std::uint8_t World::HookBit(int hook) {
+    switch (hook) {
+        case PhysicsStepList: return Behaviour::PhysicsStepHook;
+        case UpdateList: return Behaviour::UpdateHook;
+        default: return Behaviour::LateUpdateHook;
+    }
 }
+
+void World::Register(Behaviour& behaviour) { behaviour.registrationOrder_ = ++registered_; }
 
 void World::QueueStart(Behaviour& behaviour) { startQueue_.push_back(&behaviour); }
 
 void World::ForgetDestroyedBehaviours() {
-    const auto destroyed = [](const Behaviour* behaviour) { return behaviour->IsDestroyed(); };
-    std::erase_if(updateList_, destroyed);
-    std::erase_if(lateUpdateList_, destroyed);
-    std::erase_if(physicsList_, destroyed);
-    std::erase_if(startQueue_, destroyed);
+    // Destroyed behaviours left the per-frame lists when they were marked.
+    std::erase_if(startQueue_, [](const Behaviour* behaviour) { return behaviour->IsDestroyed(); });
+}
+
+void World::JoinDispatch(Behaviour& behaviour) {
+    if (!behaviour.activeAndEnabled_ || !behaviour.started_ || behaviour.IsDestroyed()) return;
+    for (int hook = 0; hook < 3; ++hook) {
+        std::uint32_t& slot = behaviour.dispatchSlots_[hook];
+        if (slot != Behaviour::NotListed || (behaviour.unusedHooks_ & HookBit(hook)) != 0) continue;
+        slot = Behaviour::Joining;
+        dispatch_[hook].joining.push_back(&behaviour);
+    }
+}
+
+void World::LeaveDispatch(Behaviour& behaviour) {
+    for (int hook = 0; hook < 3; ++hook) {
+        std::uint32_t& slot = behaviour.dispatchSlots_[hook];
+        DispatchList& list = dispatch_[hook];
+        if (slot == Behaviour::Joining) {
+            std::erase(list.joining, &behaviour);
+        } else if (slot != Behaviour::NotListed) {
+            list.entries[slot] = nullptr;
+            list.holes = true;
+        }
+        slot = Behaviour::NotListed;
+    }
+}
+
+std::size_t World::DispatchCount(int hook) const {
+    const DispatchList& list = dispatch_.at(static_cast<std::size_t>(hook));
+    return static_cast<std::size_t>(std::count_if(list.entries.begin(), list.entries.end(),
+                                                  [](const Behaviour* behaviour) { return behaviour != nullptr; })) +
+           list.joining.size();
+}
+
+void World::Settle(Hook hook) {
+    DispatchList& list = dispatch_[hook];
+    if (!list.holes && list.joining.empty()) return;
+    if (list.holes) std::erase(list.entries, nullptr);
+    list.holes = false;
+    if (!list.joining.empty()) {
+        // Merged in by the order the behaviours were made, so the frame calls them as before.
+        const auto byOrder = [](const Behaviour* a, const Behaviour* b) {
+            return a->registrationOrder_ < b->registrationOrder_;
+        };
+        // Few join at a time: each goes in at its place (no scratch buffer, so nothing is allocated
+        // once the list has grown to the scene's size).
+        for (Behaviour* joining : list.joining) {
+            list.entries.insert(std::upper_bound(list.entries.begin(), list.entries.end(), joining, byOrder), joining);
+        }
+        list.joining.clear();
+    }
+    for (std::size_t i = 0; i < list.entries.size(); ++i) {
+        list.entries[i]->dispatchSlots_[hook] = static_cast<std::uint32_t>(i);
+    }
 }
 
 template <class Call>
@@ -99,23 +155,41 @@ void World::RunStarts() {
         }
         behaviour->started_ = true;
         GuardedCall(behaviour, [behaviour] { behaviour->OnStart(); });
+        JoinDispatch(*behaviour);
     }
     startQueue_.clear();
 }
 
-template <class Hook>
-void World::Dispatch(std::vector<Behaviour*>& list, std::uint8_t unusedBit, Hook hook) {
-    // Behaviours added meanwhile have not started, so the count taken now is the whole pass.
-    const std::size_t count = list.size();
-    bool anyUnused = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = list[i];
-        if (!behaviour->activeAndEnabled_ || !behaviour->started_ || behaviour->IsDestroyed()) continue;
-        GuardedCall(behaviour, [&hook, behaviour] { hook(*behaviour); });
-        anyUnused |= (behaviour->unusedHooks_ & unusedBit) != 0;
-    }
-    if (anyUnused) {
-        std::erase_if(list, [unusedBit](const Behaviour* behaviour) { return (behaviour->unusedHooks_ & unusedBit) != 0; });
+template <class Call>
+void World::Dispatch(Hook hook, Call call) {
+    Settle(hook);
+    DispatchList& list = dispatch_[hook];
+    const std::uint8_t unusedBit = HookBit(hook);
+    // Behaviours that join meanwhile wait for the next pass, so the count taken now is the whole
+    // pass. The try block is outside the loop: it costs nothing per call, and after a throw the
+    // pass goes on with the next behaviour.
+    const std::size_t count = list.entries.size();
+    std::size_t i = 0;
+    while (i < count) {
+        try {
+            for (; i < count; ++i) {
+                Behaviour* behaviour = list.entries[i];
+                if (!behaviour) continue;  // left during this pass
+                call(*behaviour);
+                if ((behaviour->unusedHooks_ & unusedBit) != 0) {
+                    // It does not use this hook: it leaves this list for good.
+                    list.entries[i] = nullptr;
+                    list.holes = true;
+                    behaviour->dispatchSlots_[hook] = Behaviour::NotListed;
+                }
+            }
+        } catch (const std::exception& exception) {
+            Log::Exception(exception, list.entries[i]);
+            ++i;
+        } catch (...) {
+            Log::Write(LogKind::Exception, "a non-standard exception was thrown", list.entries[i]);
+            ++i;
+        }
     }
 }
 
@@ -125,7 +199,7 @@ void World::RunPhysicsSteps() {
         clock_.fixedTime += Clock::FixedStep;
         ++clock_.physicsStepCount;
         clock_.inPhysicsStep = true;
-        Dispatch(physicsList_, Behaviour::PhysicsStepHook, [](Behaviour& b) { b.OnPhysicsStep(); });
+        Dispatch(PhysicsStepList, [](Behaviour& b) { b.OnPhysicsStep(); });
         ForEachSystem([this](WorldSystem& system) { system.Simulate(*this, Clock::FixedStep); });
         ForEachSystem([this](WorldSystem& system) { system.DeliverContacts(*this); });
         clock_.inPhysicsStep = false;
@@ -149,10 +223,10 @@ void World::Step(double frameSeconds) {
     ForEachSystem([this](WorldSystem& system) { system.BeginFrame(*this); });  // 1. input
     RunStarts();                                                       // 2.
     RunPhysicsSteps();                                                 // 3.
-    Dispatch(updateList_, Behaviour::UpdateHook, [](Behaviour& b) { b.OnUpdate(); });  // 4.
+    Dispatch(UpdateList, [](Behaviour& b) { b.OnUpdate(); });  // 4.
     routines_->ResumeFrameWaiters();                                   // 5.
     ForEachSystem([this](WorldSystem& system) { system.Advance(*this, clock_.deltaTime); });  // 6. tweens
-    Dispatch(lateUpdateList_, Behaviour::LateUpdateHook, [](Behaviour& b) { b.OnLateUpdate(); });  // 7.
+    Dispatch(LateUpdateList, [](Behaviour& b) { b.OnLateUpdate(); });  // 7.
     ForEachSystem([this](WorldSystem& system) { system.Render(*this); });  // 8.
     routines_->ResumeEndOfFrameWaiters();                              // 9.
     scene_->RemoveDestroyed();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -68,24 +69,43 @@ public:
     void Register(Behaviour& behaviour);
     void QueueStart(Behaviour& behaviour);
     void ForgetDestroyedBehaviours();
+    // A behaviour joins the per-frame lists once it is active, enabled and started, and leaves them
+    // when it is disabled, deactivated or destroyed.
+    void JoinDispatch(Behaviour& behaviour);
+    void LeaveDispatch(Behaviour& behaviour);
+
+    // Behaviours in the per-frame list of each hook (physics step, update, late update).
+    std::size_t DispatchCount(int hook) const;
 
 private:
+    enum Hook { PhysicsStepList = 0, UpdateList = 1, LateUpdateList = 2 };
+
+    // One hook's list: only behaviours that are active, enabled and started and use the hook, in
+    // the order they were made. A behaviour that leaves during a pass leaves a hole; one that joins
+    // waits in `joining`. Both are settled before the next pass, so the pass itself is only calls.
+    struct DispatchList {
+        std::vector<Behaviour*> entries;
+        std::vector<Behaviour*> joining;
+        bool holes = false;
+    };
+
     void RunStarts();
     void RunPhysicsSteps();
     template <class Call>
     void ForEachSystem(Call call);
-    template <class Hook>
-    void Dispatch(std::vector<Behaviour*>& list, std::uint8_t unusedBit, Hook hook);
+    template <class Call>
+    void Dispatch(Hook hook, Call call);
+    void Settle(Hook hook);
+    static std::uint8_t HookBit(int hook);
 
     Clock clock_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
-    // Non-owning views of the live behaviours, purged before any of them is deleted.
-    std::vector<Behaviour*> updateList_;
-    std::vector<Behaviour*> lateUpdateList_;
-    std::vector<Behaviour*> physicsList_;
+    // Non-owning views of the live behaviours; a behaviour leaves them before it is deleted.
+    std::array<DispatchList, 3> dispatch_;
     std::vector<Behaviour*> startQueue_;
+    std::uint64_t registered_ = 0;
     double physicsAccumulator_ = 0.0;
     bool wallClock_;
     std::chrono::steady_clock::time_point wallStart_;

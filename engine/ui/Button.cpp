@@ -21,10 +21,8 @@ bool Button::Click() {
 bool Button::CoversScreenPoint(glm::vec2 screenPoint) const {
     const UIElement* element = GetComponent<UIElement>();
     if (!element) {
-        if (!reportedNoRect_) {
-            reportedNoRect_ = true;
-            Log::Error("The button on '" + name() + "' has no UIElement, so it cannot be pressed", this);
-        }
+        noRect_.Report(this,
+                       [&] { return "The button on '" + name() + "' has no UIElement, so it cannot be pressed"; });
         return false;
     }
     return element->ContainsScreenPoint(screenPoint);

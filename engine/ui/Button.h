@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/BindableEvent.h"
 #include "engine/core/Fields.h"
+#include "engine/log/OnceReporter.h"
 
 namespace engine {
 
@@ -33,7 +34,7 @@ public:
 
 private:
     bool interactable_ = true;
-    mutable bool reportedNoRect_ = false;
+    mutable OnceReporter noRect_;
 };
 
 }  // namespace engine

@@ -18,14 +18,13 @@ namespace engine {
 ENGINE_REGISTER_TYPE(Canvas);
 
 ENGINE_DESCRIBE(Canvas, self, fields) {
-    fields("scaleMode", self.scaleMode_)("referenceResolution", self.referenceResolution_)("matchWidthOrHeight", self.matchWidthOrHeight_)(
-        "scaleFactor", self.scaleFactor_)("sortingOrder", self.sortingOrder_);
+    fields("scaleMode", self.scaleMode_)("referenceResolution", self.referenceResolution_)(
+        "matchWidthOrHeight", self.matchWidthOrHeight_)("scaleFactor", self.scaleFactor_)("sortingOrder",
+                                                                                          self.sortingOrder_);
 }
 
 void Canvas::Report(const char* problem) const {
-    if (reported_) return;
-    reported_ = true;
-    Log::Error("The canvas on '" + name() + "' " + problem + "; it is drawn at scale 1", this);
+    badScale_.Report(this, [&] { return "The canvas on '" + name() + "' " + problem + "; it is drawn at scale 1"; });
 }
 
 float Canvas::scale() const {

@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Fields.h"
+#include "engine/log/OnceReporter.h"
 #include "engine/ui/LayoutRect.h"
 
 namespace engine {
@@ -71,7 +72,7 @@ private:
 
     LayoutRect laidOut_;
     bool hasLaidOut_ = false;
-    mutable bool reported_ = false;
+    mutable OnceReporter badScale_;
 };
 
 }  // namespace engine

@@ -1,14 +1,9 @@
 #include "engine/ui/Text.h"
 
-#include "engine/core/Fields.h"
 #include "engine/core/TypeOf.h"
 
 namespace engine {
 
 ENGINE_REGISTER_TYPE(Text);
-
-ENGINE_DESCRIBE(Text, self, fields) {
-    fields("text", self.text_)("fontSize", self.fontSize_)("color", self.color_)("alignment", self.alignment_);
-}
 
 }  // namespace engine

@@ -20,8 +20,8 @@ glm::vec2 LocalXY(const Transform& transform) { return glm::vec2(transform.local
 }  // namespace
 
 ENGINE_DESCRIBE(UIElement, self, fields) {
-    fields("anchorMin", self.anchorMin_)("anchorMax", self.anchorMax_)("pivot", self.pivot_)("sizeDelta", self.sizeDelta_)(
-        "anchoredPosition", self.anchoredPosition_);
+    fields("anchorMin", self.anchorMin_)("anchorMax", self.anchorMax_)("pivot", self.pivot_)(
+        "sizeDelta", self.sizeDelta_)("anchoredPosition", self.anchoredPosition_);
 }
 
 void UIElement::OnBeforeFieldsRead() const {

@@ -24,10 +24,8 @@ void Entity::OnEnable() {
     ++lifeNumber_;
     InputController* input = inputController.Get();
     if (!input) {
-        if (!missingInputReported_) {
-            missingInputReported_ = true;
-            engine::Log::Error("The item '" + name() + "' has no inputController; it cannot be picked up", this);
-        }
+        missingInput_.Report(
+            this, [&] { return "The item '" + name() + "' has no inputController; it cannot be picked up"; });
         return;
     }
     input->onMouseDownDelegate.Add(*this, &Entity::OnDragStarted);
@@ -49,9 +47,10 @@ void Entity::OnDragStopped() { OnEntityReleased.Invoke(); }
 
 ENGINE_DESCRIBE(Entity, self, fields) {
     fields("type", self.type)("OnEntitySelected", self.OnEntitySelected)("OnEntityReleased", self.OnEntityReleased)(
-        "OnEntityMerged", self.OnEntityMerged)("OnEntityMoved", self.OnEntityMoved)("OnEntityDestroyed", self.OnEntityDestroyed)(
-        "inputController", self.inputController)("mergeable", self.mergeable)("moveable", self.moveable)(
-        "movementController", self.movementController)("mergeData", self.mergeData)("mergeController", self.mergeController);
+        "OnEntityMerged", self.OnEntityMerged)("OnEntityMoved", self.OnEntityMoved)(
+        "OnEntityDestroyed", self.OnEntityDestroyed)("inputController", self.inputController)(
+        "mergeable", self.mergeable)("moveable", self.moveable)("movementController", self.movementController)(
+        "mergeData", self.mergeData)("mergeController", self.mergeController);
 }
 
 }  // namespace game

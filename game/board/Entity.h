@@ -4,6 +4,7 @@
 #include "engine/core/BindableEvent.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
+#include "engine/log/OnceReporter.h"
 #include "game/board/EntityType.h"
 
 namespace game {
@@ -60,7 +61,7 @@ private:
     // The input the handlers were added to, so that they come off the same one.
     engine::Ref<InputController> wiredInput_;
     unsigned lifeNumber_ = 0;
-    bool missingInputReported_ = false;
+    engine::OnceReporter missingInput_;
 };
 
 }  // namespace game

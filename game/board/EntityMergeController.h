@@ -8,7 +8,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "game/board/ItemDraggedToTargetDelegate.h"
-#include "game/board/OnceReporter.h"
+#include "engine/log/OnceReporter.h"
 
 namespace game {
 
@@ -67,7 +67,7 @@ private:
     };
 
     engine::ListenerToken mergeListener_ = 0;
-    OnceReporter problems_;
+    engine::OnceReporter problems_;
 };
 
 }  // namespace game

@@ -14,10 +14,10 @@ ENGINE_REGISTER_TYPE(EntityMovementController);
 InputController* EntityMovementController::EntityInput() {
     Entity* entity = _entity.Get();
     InputController* input = entity ? entity->inputController.Get() : nullptr;
-    if (!input && !missingInputReported_) {
-        missingInputReported_ = true;
-        engine::Log::Error("The movement controller '" + name() + "' has no item with an inputController to follow",
-                           this);
+    if (!input) {
+        problems_.Report(MissingInput, this, [&] {
+            return "The movement controller '" + name() + "' has no item with an inputController to follow";
+        });
     }
     return input;
 }
@@ -62,10 +62,8 @@ void EntityMovementController::OnEntityReleased() {
             merge->DecideIfItemCanPlaceOnSlot();
             return;
         }
-        if (!missingMergeReported_) {
-            missingMergeReported_ = true;
-            engine::Log::Error("The item '" + entity->name() + "' is mergeable but has no mergeController", entity);
-        }
+        problems_.Report(MissingMerge, entity,
+                         [&] { return "The item '" + entity->name() + "' is mergeable but has no mergeController"; });
     }
     if (InputController* input = EntityInput()) {
         GridBox* under = input->GetGridBoxAtMousePosition();

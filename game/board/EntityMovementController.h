@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
+#include "engine/log/OnceReporter.h"
 
 namespace game {
 
@@ -34,8 +35,8 @@ protected:
 
 private:
     engine::Ref<InputController> wiredInput_;
-    bool missingInputReported_ = false;
-    bool missingMergeReported_ = false;
+    enum Problem : unsigned { MissingInput = 1, MissingMerge = 2 };
+    engine::OnceReporter problems_;
 };
 
 }  // namespace game

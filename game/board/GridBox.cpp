@@ -17,9 +17,10 @@ namespace {
 
 Slot* GridBox::SlotOrReport() const {
     Slot* found = slot.Get();
-    if (!found && !missingSlotReported_) {
-        missingSlotReported_ = true;
-        engine::Log::Error("The cell '" + name() + "' has no slot; it is never free and nothing can stand on it", this);
+    if (!found) {
+        missingSlot_.Report(this, [&] {
+            return "The cell '" + name() + "' has no slot; it is never free and nothing can stand on it";
+        });
     }
     return found;
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/log/OnceReporter.h"
 #include "game/board/Slot.h"
 
 namespace game {
@@ -31,7 +32,7 @@ public:
     ENGINE_FIELDS;
 
 private:
-    mutable bool missingSlotReported_ = false;
+    mutable engine::OnceReporter missingSlot_;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/log/Log.h"
+#include "engine/log/OnceReporter.h"
 #include "game/board/GridBox.h"
 #include "game/board/GridBoxes.h"
 #include "game/runtime/SingletonBehaviour.h"
@@ -139,10 +140,10 @@ protected:
 private:
     int StartRow(int rowCount) {
         if (rowCount == 0) return 0;
-        if (_offSetX < 0 && !negativeOffsetReported_) {
-            negativeOffsetReported_ = true;
-            engine::Log::Error("'" + this->name() + "' has a negative _offSetX; the search wraps it onto the board",
-                               this);
+        if (_offSetX < 0) {
+            negativeOffset_.Report(this, [&] {
+                return "'" + this->name() + "' has a negative _offSetX; the search wraps it onto the board";
+            });
         }
         return ((_offSetX % rowCount) + rowCount) % rowCount;
     }
@@ -161,7 +162,7 @@ private:
 
     // Scratch for the neighbour search, kept so that searches in play do not allocate.
     std::vector<glm::ivec2> remainingDirections_;
-    bool negativeOffsetReported_ = false;
+    engine::OnceReporter negativeOffset_;
 };
 
 }  // namespace game

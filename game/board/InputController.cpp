@@ -30,11 +30,9 @@ glm::vec3 InputController::SnapToBoard(const glm::vec3& point) {
 bool InputController::TryGetPointerRay(engine::Ray& ray) {
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) {
-        static bool reported = false;
-        if (!reported) {
-            reported = true;
-            engine::Log::Error("There is no main camera; the pointer reaches nothing on the board");
-        }
+        static engine::OnceReporter noCamera;  // one message for the whole run, whichever board asks
+        noCamera.Report(
+            nullptr, [] { return std::string("There is no main camera; the pointer reaches nothing on the board"); });
         return false;
     }
     ray = camera->ScreenPointToRay(engine::Input::mousePosition());

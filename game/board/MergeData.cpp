@@ -16,7 +16,8 @@ MergeData* MergeData::ProductFor(const ItemType* partnerType) const {
 }
 
 ENGINE_DESCRIBE(MergeData, self, fields) {
-    fields("level", self.level)("skinTemplate", self.skinTemplate)("ownType", self.ownType)("mergeDictionary", self.mergeDictionary);
+    fields("level", self.level)("skinTemplate", self.skinTemplate)("ownType", self.ownType)("mergeDictionary",
+                                                                                            self.mergeDictionary);
 }
 
 }  // namespace game

@@ -36,11 +36,11 @@ engine::SceneObject* TaggedSelfOrParent(engine::SceneObject& start, std::string_
 
 Entity_Vehicle* MovementController_Vehicle::Vehicle() {
     auto* vehicle = dynamic_cast<Entity_Vehicle*>(_entity.Get());
-    if (!vehicle && !notVehicleReported_) {
-        notVehicleReported_ = true;
-        engine::Log::Error(
-            "The vehicle movement controller '" + name() + "' moves no Entity_Vehicle; its releases stay on the board",
-            this);
+    if (!vehicle) {
+        notVehicle_.Report(this, [&] {
+            return "The vehicle movement controller '" + name() +
+                   "' moves no Entity_Vehicle; its releases stay on the board";
+        });
     }
     return vehicle;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
+#include "engine/log/OnceReporter.h"
 #include "game/board/EntityMovementController.h"
 
 namespace engine {
@@ -43,7 +44,7 @@ private:
     void ClearHighlight();
     Entity_Vehicle* Vehicle();
 
-    bool notVehicleReported_ = false;
+    engine::OnceReporter notVehicle_;
 };
 
 }  // namespace game

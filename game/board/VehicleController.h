@@ -7,7 +7,7 @@
 #include "engine/core/Ref.h"
 #include "game/board/EntityController.h"
 #include "game/board/EntityType.h"
-#include "game/board/OnceReporter.h"
+#include "engine/log/OnceReporter.h"
 
 namespace game {
 
@@ -43,7 +43,7 @@ private:
 
     // Kept between purchases so that a purchase does not allocate.
     std::vector<engine::Ref<GridBox>> freeCells_;
-    OnceReporter problems_;
+    engine::OnceReporter problems_;
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
+#include "game/pool/PoolLedger.h"
 #include "game/pool/PoolQueue.h"
 #include "game/pool/SceneObjectPooling.h"
 
@@ -25,6 +26,8 @@ public:
     ComponentPool(const ComponentPool&) = delete;
     ComponentPool& operator=(const ComponentPool&) = delete;
     virtual ~ComponentPool() = default;
+
+    virtual PoolLedger Ledger() const = 0;
 };
 
 // Clones of one template, lent out through their TType component. Works as SceneObjectPool on the
@@ -72,6 +75,14 @@ public:
     TType* Template() const { return _obje.Get(); }
     engine::SceneObject* PoolParent() const { return _poolParent.Get(); }
 
+    PoolLedger Ledger() const override {
+        PoolLedger ledger{made_, lists_.Idle().size(), lists_.Active().size(), 0};
+        for (const auto* list : {&lists_.Idle(), &lists_.Active()}) {
+            for (const engine::Ref<TType>& object : *list) ledger.held += IsGone(object.Get()) ? 0 : 1;
+        }
+        return ledger;
+    }
+
 private:
     static bool IsGone(const TType* component) {
         return !component || component->IsDestroyed() || SceneObjectPooling::IsGone(&component->sceneObject());
@@ -86,6 +97,7 @@ private:
         TType& clone = engine::Instantiate(*original);
         SceneObjectPooling::Park(clone.sceneObject(), original->sceneObject().name(), _poolParent.Get(), true);
         lists_.AddIdle(clone);
+        ++made_;
         return true;
     }
 
@@ -100,6 +112,7 @@ private:
     engine::Ref<engine::SceneObject> _poolParent;
     std::string templateName_;
     PoolQueue<engine::Ref<TType>> lists_;
+    std::size_t made_ = 0;
 };
 
 }  // namespace game::Pool

@@ -22,8 +22,9 @@ struct PoolData {
     std::int32_t initialObjectCount = 0;
 
     ENGINE_INLINE_FIELDS(self, fields) {
-        fields("itemType", self.itemType)("poolType", self.poolType)("Ttype", self.Ttype)("templateObject", self.templateObject)(
-            "parent", self.parent)("initialObjectCount", self.initialObjectCount);
+        fields("itemType", self.itemType)("poolType", self.poolType)("Ttype", self.Ttype)(
+            "templateObject", self.templateObject)("parent", self.parent)("initialObjectCount",
+                                                                          self.initialObjectCount);
     }
 };
 

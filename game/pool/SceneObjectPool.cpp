@@ -43,7 +43,18 @@ bool SceneObjectPool::MakeClone() {
     engine::SceneObject& clone = engine::Instantiate(*original);
     SceneObjectPooling::Park(clone, original->name(), _poolParent.Get(), false);
     lists_.AddIdle(clone);
+    ++made_;
     return true;
+}
+
+PoolLedger SceneObjectPool::Ledger() const {
+    PoolLedger ledger{made_, lists_.Idle().size(), lists_.Active().size(), 0};
+    for (const auto* list : {&lists_.Idle(), &lists_.Active()}) {
+        for (const engine::Ref<engine::SceneObject>& object : *list) {
+            ledger.held += SceneObjectPooling::IsGone(object.Get()) ? 0 : 1;
+        }
+    }
+    return ledger;
 }
 
 void SceneObjectPool::DropGoneIdleObjects() {

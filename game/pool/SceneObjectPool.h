@@ -5,6 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "game/pool/PoolLedger.h"
 #include "game/pool/PoolQueue.h"
 
 namespace game::Pool {
@@ -31,6 +32,7 @@ public:
     const std::vector<engine::Ref<engine::SceneObject>>& DeactiveObjects() const { return lists_.Idle(); }
     engine::SceneObject* Template() const { return _obje.Get(); }
     engine::SceneObject* PoolParent() const { return _poolParent.Get(); }
+    PoolLedger Ledger() const;
 
 private:
     bool MakeClone();
@@ -40,6 +42,7 @@ private:
     engine::Ref<engine::SceneObject> _poolParent;
     std::string templateName_;
     PoolQueue<engine::Ref<engine::SceneObject>> lists_;
+    std::size_t made_ = 0;
 };
 
 }  // namespace game::Pool

@@ -4,7 +4,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/Behaviour.h"
-#include "game/board/OnceReporter.h"
+#include "engine/log/OnceReporter.h"
 #include "game/tutorial/AnimationDict.h"
 #include "game/tutorial/PointAnimBase.h"
 
@@ -27,7 +27,7 @@ public:
 
 private:
     PointAnimBase* Hint(PointAnimations kind);
-    OnceReporter missing_;
+    engine::OnceReporter missing_;
 };
 
 }  // namespace game

@@ -33,6 +33,7 @@ void TutorialBase::ShowPanel(bool shown) {
 void TutorialBase::OnEnable() {
     ShowPanel(true);
     if (engine::Text* text = _text.Get()) text->text(ShownText(_explanation));
+    StepStarted.Raise(*this);
 }
 
 void TutorialBase::OnDisable() { ShowPanel(false); }

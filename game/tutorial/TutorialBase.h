@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
@@ -25,6 +26,9 @@ public:
     std::string _explanation;
     // None for the last step of a tree.
     engine::Ref<TutorialBase> _nextTutorial;
+
+    // Every step that starts, in any level; for traces and tools, the game does not listen.
+    static inline engine::Event<TutorialBase&> StepStarted;
 
     // Hands the step the vehicle it is about; a plain step has no use for one.
     virtual void Set(Entity* entity);

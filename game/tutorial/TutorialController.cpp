@@ -81,6 +81,7 @@ void TutorialController::EndTutorial() {
     if (!_tutorialIndexKey.empty() && StoredIndex() < _tutorialIndex) {
         engine::StoredSettings::SetInt(_tutorialIndexKey, _tutorialIndex);
     }
+    TreeEnded.Raise(*this, _tutorialIndex - 1);
     tree.OnTutorialEnded.Invoke();
 }
 

@@ -6,8 +6,9 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/BindableEvent.h"
+#include "engine/core/Event.h"
 #include "engine/core/Fields.h"
-#include "game/board/OnceReporter.h"
+#include "engine/log/OnceReporter.h"
 #include "game/tutorial/TutorialTree.h"
 
 namespace game {
@@ -32,6 +33,9 @@ public:
     engine::BindableEvent<> OnTutorialSkipped;
 
     void StartTutorial();
+    // Every tree that ends, with its index; for traces and tools, the game does not listen.
+    static inline engine::Event<TutorialController&, std::int32_t> TreeEnded;
+
     // Called by the last step of a tree.
     void EndTutorial();
 
@@ -47,7 +51,7 @@ private:
     std::int32_t StoredIndex() const;
 
     bool listening_ = false;
-    OnceReporter problems_;
+    engine::OnceReporter problems_;
 };
 
 }  // namespace game

@@ -111,8 +111,8 @@ void Entity_Vehicle::DestroyEntity() {
 
 ENGINE_DESCRIBE(Entity_Vehicle, self, fields) {
     self.Entity::Describe(fields);
-    fields("_gfx", self._gfx)("_lineMovement", self._lineMovement)("_collider", self._collider)("_levelText", self._levelText)(
-        "_defaultScale", self._defaultScale);
+    fields("_gfx", self._gfx)("_lineMovement", self._lineMovement)("_collider", self._collider)(
+        "_levelText", self._levelText)("_defaultScale", self._defaultScale);
 }
 
 }  // namespace game

@@ -8,7 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "game/board/Entity.h"
-#include "game/board/OnceReporter.h"
+#include "engine/log/OnceReporter.h"
 
 namespace engine {
 class Collider;
@@ -66,7 +66,7 @@ private:
     void OnLevelDisposed();
 
     enum Problem : unsigned { NoPool = 1, NoMergeData = 2, NoCell = 4 };
-    OnceReporter problems_;
+    engine::OnceReporter problems_;
     bool backInPool_ = false;
 };
 

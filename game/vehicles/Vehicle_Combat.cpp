@@ -35,15 +35,12 @@ void Vehicle_Combat::RemoveVehicle() {
         vehicle->DestroyEntity();
         return;
     }
-    if (!missingVehicleReported_) {
-        missingVehicleReported_ = true;
-        engine::Log::Error("The vehicle combat '" + name() + "' has no _entity to remove", this);
-    }
+    missingVehicle_.Report(this, [&] { return "The vehicle combat '" + name() + "' has no _entity to remove"; });
 }
 
 ENGINE_DESCRIBE(Vehicle_Combat, self, fields) {
-    fields("_maxHealt", self._maxHealt)("_entity", self._entity)("_destroyEffect", self._destroyEffect)("_destroyWallTag",
-                                                                                         self._destroyWallTag);
+    fields("_maxHealt", self._maxHealt)("_entity", self._entity)("_destroyEffect", self._destroyEffect)(
+        "_destroyWallTag", self._destroyWallTag);
 }
 
 }  // namespace game

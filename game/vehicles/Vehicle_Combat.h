@@ -6,6 +6,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/log/OnceReporter.h"
 
 namespace game {
 
@@ -37,7 +38,7 @@ public:
 
 private:
     void RemoveVehicle();
-    bool missingVehicleReported_ = false;
+    engine::OnceReporter missingVehicle_;
 };
 
 }  // namespace game

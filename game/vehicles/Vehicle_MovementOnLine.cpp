@@ -58,7 +58,8 @@ void Vehicle_MovementOnLine::OnDisable() {
 
 ENGINE_DESCRIBE(Vehicle_MovementOnLine, self, fields) {
     fields("_vehicle", self._vehicle)("_vehicleWheelRotate", self._vehicleWheelRotate)("_speed", self._speed)(
-        "_vehicleGfx", self._vehicleGfx)("_lineScale", self._lineScale)("_cart", self._cart)("_pathOffSet", self._pathOffSet);
+        "_vehicleGfx", self._vehicleGfx)("_lineScale", self._lineScale)("_cart", self._cart)("_pathOffSet",
+                                                                                             self._pathOffSet);
 }
 
 }  // namespace game

@@ -8,7 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/path/PathCart.h"
 #include "engine/tween/Tween.h"
-#include "game/board/OnceReporter.h"
+#include "engine/log/OnceReporter.h"
 
 namespace game {
 
@@ -41,7 +41,7 @@ private:
 
     // Configuration errors found in play, each written to the log once per vehicle.
     enum Problem : unsigned { NoVehicle = 1, NoCart = 2, NoPathController = 4, NoPath = 8 };
-    OnceReporter problems_;
+    engine::OnceReporter problems_;
 };
 
 }  // namespace game

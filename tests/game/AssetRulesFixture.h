@@ -87,6 +87,11 @@ protected:
         return report.Lines();
     }
 
+    void ExpectNoProblems() const {
+        const std::vector<std::string> lines = Validate();
+        EXPECT_EQ(lines, std::vector<std::string>{}) << Joined(lines);
+    }
+
     // The five vehicles the game takes, with their merge tables: each a whole vehicle as crush mode
     // and the board expect it.
     void WriteVehicles() {
@@ -152,6 +157,37 @@ protected:
 
     fs::path folder_;
     std::map<std::string, std::string> files_;
+};
+
+// One case of a table of broken data: the first `from` in `file` becomes `to`, and validation then
+// reports exactly one line, at the line of `anchor` (the first after `after`, when given), saying
+// `where` ("Object: Type.field", "Type.field" for a data asset, or "Object") and `message`.
+struct Broken {
+    const char* what;
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* anchor;
+    const char* where;
+    const char* message;
+    const char* after = "";
+};
+
+inline std::string BrokenName(const ::testing::TestParamInfo<Broken>& param) { return param.param.what; }
+
+// A table of broken cases over the data a suite's fixture writes:
+//   class BoardProblems : public rules_test::BrokenCases<BoardRules> {};
+//   TEST_P(BoardProblems, AreOneLine) { ExpectTheOneProblem(); }
+//   INSTANTIATE_TEST_SUITE_P(Grid, BoardProblems, ::testing::Values(Broken{...}, ...), rules_test::BrokenName);
+template <class Fixture>
+class BrokenCases : public Fixture, public ::testing::WithParamInterface<Broken> {
+protected:
+    void ExpectTheOneProblem() {
+        const Broken& broken = GetParam();
+        this->Replace(broken.file, broken.from, broken.to);
+        EXPECT_EQ(this->Validate(), std::vector<std::string>{this->At(broken.file, broken.anchor, broken.after) + ": " +
+                                                             broken.where + ": " + broken.message});
+    }
 };
 
 }  // namespace rules_test

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
+#include "engine/time/World.h"
 
 namespace test_support {
 
@@ -36,6 +39,22 @@ public:
 private:
     void Add(const char* what) {
         if (log) log->Add(label, what);
+    }
+};
+
+// A world whose behaviours record into one log. The log is declared first: it outlives the world,
+// whose teardown still reports.
+class RecordingWorld : public ::testing::Test {
+protected:
+    CallLog log;
+    engine::World world;
+
+    // A recording behaviour on a new object of the live scene named `label`.
+    RecordingBehaviour& Make(const std::string& label) {
+        auto& behaviour = world.scene().CreateObject(label).AddComponent<RecordingBehaviour>();
+        behaviour.log = &log;
+        behaviour.label = label;
+        return behaviour;
     }
 };
 

@@ -152,6 +152,9 @@ TEST_F(Automation, AScriptErrorNamesItsLine) {
         {"button \"Level_1/Shop\n", 2, ":1: a quoted word has no closing quote"},
         {"wait 70\ntap object Level_1/Board/Nowhere\n", 1, ":2: no active object 'Level_1/Board/Nowhere' in the scene"},
         {"wait 70\nbutton Level_1/Board\n", 1, ":2: 'Level_1/Board' is not a button"},
+        {"drag 1 2 3\n", 2, ":1: 'screen' needs 2 numbers"},
+        {"drag 1 2 3 4 -5\n", 2, ":1: '-5' is not a number of frames"},
+        {"tap 1 2\nwait 1\ndrag 1 2 3 4 5 6\n", 2, ":3: '6' is more than 'drag' takes"},
     };
     for (const Case& c : cases) {
         const fs::path script = Write("broken.txt", c.script);

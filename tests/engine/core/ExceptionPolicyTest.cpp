@@ -56,17 +56,8 @@ engine::Routine MarkEndOfFrame(CallLog& log) {
     log.Add("routine", "end-of-frame");
 }
 
-class ExceptionPolicy : public ::testing::Test {
+class ExceptionPolicy : public test_support::RecordingWorld {
 protected:
-    CallLog log;  // outlives the world, whose teardown still reports
-    engine::World world;
-
-    RecordingBehaviour& Recorder(const std::string& label) {
-        auto& behaviour = world.scene().CreateObject(label).AddComponent<RecordingBehaviour>();
-        behaviour.log = &log;
-        behaviour.label = label;
-        return behaviour;
-    }
 
     // Made inactive and woken up after its fields are set, so that even its creation hooks throw
     // where the case says.
@@ -99,10 +90,10 @@ class ThrowingFrameHook : public ExceptionPolicy, public ::testing::WithParamInt
 
 TEST_P(ThrowingFrameHook, LeavesEveryOtherBehaviourRunningAndTheFrameComplete) {
     const std::string hook = GetParam();
-    Recorder("before");
+    Make("before");
     ThrowingBehaviour& thrower = Thrower("");
-    auto& after = Recorder("after");
-    auto& doomed = Recorder("doomed");
+    auto& after = Make("after");
+    auto& doomed = Make("doomed");
     world.Step();  // everyone starts
     log.Clear();
 
@@ -134,9 +125,9 @@ INSTANTIATE_TEST_SUITE_P(Hooks, ThrowingFrameHook, ::testing::Values("physics", 
 
 TEST_F(ExceptionPolicy, AThrowingStartIsLoggedAndTheOthersStillStartAndRun) {
     engine::ScopedLogCapture capture;
-    Recorder("before");
+    Make("before");
     ThrowingBehaviour& thrower = Thrower("start");
-    Recorder("after");
+    Make("after");
     world.Step(0.02);
     for (const char* line : {"before:start", "after:start", "before:update", "after:update", "after:late"}) {
         EXPECT_TRUE(Logged(line)) << line;
@@ -166,7 +157,7 @@ TEST_F(ExceptionPolicy, ThrowingLifecycleHooksLeaveTheObjectModelWhole) {
         EXPECT_TRUE(Logged(std::string("neighbour-") + hook + ":destroy")) << hook;
     }
     // Activation and removal still work for objects made afterwards.
-    auto& later = Recorder("later");
+    auto& later = Make("later");
     later.sceneObject().SetActive(false);
     later.sceneObject().SetActive(true);
     engine::Destroy(later.sceneObject());
@@ -176,7 +167,7 @@ TEST_F(ExceptionPolicy, ThrowingLifecycleHooksLeaveTheObjectModelWhole) {
 
 TEST_F(ExceptionPolicy, AThrowingListenerLeavesTheOtherListenersRunning) {
     engine::ScopedLogCapture capture;
-    auto& owner = Recorder("owner");
+    auto& owner = Make("owner");
     std::vector<std::string> heard;
     engine::Event<int> event;
     event.Add([&heard](int value) { heard.push_back("first" + std::to_string(value)); });
@@ -223,8 +214,8 @@ engine::Routine CountFrames(int& frames) {
 }
 
 TEST_F(ExceptionPolicy, AThrowingRoutineEndsAloneAndIsLoggedWithItsBehaviour) {
-    auto& host = Recorder("host");
-    auto& other = Recorder("other");
+    auto& host = Make("host");
+    auto& other = Make("other");
     world.Step();
     engine::ScopedLogCapture capture;
     int frames = 0;
@@ -242,7 +233,7 @@ TEST_F(ExceptionPolicy, AThrowingRoutineEndsAloneAndIsLoggedWithItsBehaviour) {
 }
 
 TEST_F(ExceptionPolicy, AThrowingTweenIsLoggedWithItsTargetAndTheOtherTweensRun) {
-    auto& recorder = Recorder("watcher");
+    auto& recorder = Make("watcher");
     engine::SceneObject& brokenTarget = world.scene().CreateObject("broken");
     engine::SceneObject& mover = world.scene().CreateObject("mover");
     world.Step();

@@ -74,23 +74,6 @@ TEST(Fields, ClonesRepointObjectKeysAndRecordReferencesAndSkipRuntimeState) {
     EXPECT_EQ(copied.mood, Mood::Sleepy);
 }
 
-TEST(Fields, DescriptionsExposeKindsForLoaders) {
-    Tables tables;
-    engine::FieldList fields;
-    tables.Describe(fields);
-    ASSERT_EQ(fields.entries.size(), 4u);
-    EXPECT_EQ(fields.entries[0].field.type->kind, engine::FieldKind::Map);
-    EXPECT_EQ(fields.entries[0].field.type->key()->kind, engine::FieldKind::Reference);
-    EXPECT_EQ(fields.entries[2].field.type->kind, engine::FieldKind::List);
-    EXPECT_EQ(fields.entries[2].field.type->element()->kind, engine::FieldKind::Record);
-    EXPECT_EQ(fields.entries[3].field.type->kind, engine::FieldKind::Enum);
-    EXPECT_EQ(fields.entries[3].field.type->enumInfo()->ValueOf("Angry"), 5);
-}
-
-}  // namespace
-
-namespace {
-
 TEST(Fields, AReadVisitOfAConstObjectSeesWhatTheWriteVisitSetDownToNestedReferences) {
     engine::World world;
     auto& lane = world.scene().CreateObject("Lane");

@@ -16,23 +16,11 @@ engine::Routine EndOfFrameProbe(CallLog& log, engine::ObjectHandle watched) {
     log.Add("routine", engine::HandleTable::Resolve(watched) ? "end-of-frame, object alive" : "end-of-frame, object gone");
 }
 
-class FrameOrder : public ::testing::Test {
-protected:
-    CallLog log;  // outlives the world, whose teardown still reports
-    engine::World world;
+class FrameOrder : public test_support::RecordingWorld {};
 
-    RecordingBehaviour& Make(const std::string& label) {
-        auto& behaviour = world.scene().CreateObject(label).AddComponent<RecordingBehaviour>();
-        behaviour.log = &log;
-        behaviour.label = label;
-        return behaviour;
-    }
-};
-
-TEST_F(FrameOrder, CreationCallsComeAtOnceAndStartComesBeforeTheFirstPhysicsStep) {
+// That creation and enabling come inside the call is AddComponentOnAnActiveObjectCreatesAndEnablesInTheCall.
+TEST_F(FrameOrder, StartComesBeforeTheFirstPhysicsStepAndUpdatesFollow) {
     Make("a");
-    EXPECT_EQ(log.lines, (std::vector<std::string>{}));  // the log was attached after creation
-    log.Clear();
     world.Step(0.02);
     EXPECT_EQ(log.lines, (std::vector<std::string>{"a:start", "a:physics", "a:update", "a:late"}));
 }

@@ -28,8 +28,8 @@ public:
         if (log) log->Add(name(), "enable");
     }
     ENGINE_INLINE_FIELDS(self, fields) {
-        fields("insideObject", self.insideObject)("insideTransform", self.insideTransform)("outside", self.outside)("list", self.list)(
-            "number", self.number);
+        fields("insideObject", self.insideObject)("insideTransform", self.insideTransform)("outside", self.outside)(
+            "list", self.list)("number", self.number);
     }
 };
 

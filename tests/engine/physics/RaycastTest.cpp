@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -208,6 +209,49 @@ TEST(Planes, RaycastReportsWhereARayMeetsThePlaneInFrontOfIt) {
     }
     EXPECT_NEAR(ground.GetDistanceToPoint({5, 3, 5}), 1.0f, 1e-6f);
     EXPECT_EQ(ground.ClosestPointOnPlane({5, 3, 5}), glm::vec3(5, 2, 5));
+}
+
+}  // namespace
+
+namespace {
+
+// The physics mirrors only what changed since its last look: a query with nothing moved touches no
+// collider, and a move touches the moved colliders (those below a moved parent too), nothing else.
+TEST_F(Raycasts, ASyncTouchesOnlyTheCollidersThatMovedOrChanged) {
+    for (int i = 0; i < 40; ++i) Box("still" + std::to_string(i), {20.0f + 2.0f * static_cast<float>(i), 0, 0});
+    auto& parent = Object("parent", {0, 0, 0});
+    std::vector<engine::BoxCollider*> children;
+    for (int i = 0; i < 3; ++i) {
+        children.push_back(&Box("child" + std::to_string(i), {0, 0, 5.0f + 2.0f * static_cast<float>(i)}));
+        children.back()->transform().SetParent(&parent.transform());
+    }
+    auto& grandchild = Box("grandchild", {0, 0, 20});
+    grandchild.transform().SetParent(&children[2]->transform());
+    Steps(1);
+    engine::PhysicsWorld& physics = physicsWorld();
+
+    EXPECT_TRUE(Physics::Raycast(AlongZ));
+    EXPECT_EQ(physics.collidersSyncedLastTime(), 0u);  // nothing moved since the step
+
+    children[0]->transform().position({0, 0, 4});
+    EXPECT_TRUE(Physics::Raycast(AlongZ));
+    EXPECT_EQ(physics.collidersSyncedLastTime(), 1u);
+
+    parent.transform().position({1, 0, 0});  // moves its three children and the grandchild
+    EXPECT_FALSE(Physics::Raycast(AlongZ));
+    EXPECT_EQ(physics.collidersSyncedLastTime(), 4u);
+    EXPECT_TRUE(Physics::Raycast(Ray({1, 0, 19}, {0, 0, 1})));  // the grandchild, where it now is
+
+    children[1]->size({3, 1, 1});  // a change of the collider itself, its transform still
+    EXPECT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1})));
+    EXPECT_EQ(physics.collidersSyncedLastTime(), 1u);
+
+    (void)children[0]->transform().position();  // read by someone else in between: still synced once
+    children[0]->transform().localPosition({0, 0, 30});
+    (void)children[0]->transform().position();
+    EXPECT_FALSE(Physics::Raycast(Ray({1, 0, 3}, {0, 0, 1}), 2.0f));  // where it was
+    EXPECT_EQ(physics.collidersSyncedLastTime(), 1u);
+    EXPECT_TRUE(Physics::Raycast(Ray({1, 0, 27}, {0, 0, 1}), 5.0f));
 }
 
 }  // namespace

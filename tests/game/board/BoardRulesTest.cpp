@@ -7,6 +7,8 @@
 namespace board_rules_test {
 namespace {
 
+using rules_test::Broken;
+
 constexpr const char* Board = "prefabs/board.json";
 constexpr const char* Scene = "scenes/main.json";
 
@@ -61,30 +63,12 @@ protected:
 };
 
 TEST_F(BoardRules, TheBoardAndItsVehiclesAreClean) {
-    EXPECT_EQ(Validate(), std::vector<std::string>{}) << Joined(Validate());
+    ExpectNoProblems();
 }
 
-struct Broken {
-    const char* what;
-    const char* file;
-    const char* from;
-    const char* to;
-    const char* anchor;  // the text on the line the problem is reported at
-    const char* object;  // empty for a data asset
-    const char* field;   // "Type.field", or empty for a problem of the object
-    const char* message;
-};
+class BoardProblems : public rules_test::BrokenCases<BoardRules> {};
 
-class BoardProblems : public BoardRules, public ::testing::WithParamInterface<Broken> {};
-
-TEST_P(BoardProblems, AreOneLine) {
-    const Broken& broken = GetParam();
-    Replace(broken.file, broken.from, broken.to);
-    const std::string object = *broken.object ? std::string(broken.object) + ": " : std::string();
-    const std::string field = *broken.field ? std::string(broken.field) + ": " : std::string();
-    EXPECT_EQ(Validate(),
-              std::vector<std::string>{At(broken.file, broken.anchor) + ": " + object + field + broken.message});
-}
+TEST_P(BoardProblems, AreOneLine) { ExpectTheOneProblem(); }
 
 constexpr const char* V2 = "prefabs/vehicles/vehicle_2.json";
 constexpr const char* M2 = "data/merge/vehicle_2.json";
@@ -94,99 +78,99 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Broken{"NoRows", Board, R"({ "columns": ["#Cell00", "#Cell01"] },
         { "columns": ["#Cell10", "#Cell11"] })",
-               "", "\"grids\"", "Board", "VehicleGridController.grids",
+               "", "\"grids\"", "Board: VehicleGridController.grids",
                "is empty: the board has no cell, so no vehicle can be bought onto it"},
-        Broken{"OffsetPastTheRows", Board, R"("_offSetX": 0)", R"("_offSetX": 2)", "\"_offSetX\"", "Board",
-               "VehicleGridController._offSetX", "is 2, but the search starts at a row of the board (0 to 1)"},
-        Broken{"NegativeOffset", Board, R"("_offSetX": 0)", R"("_offSetX": -1)", "\"_offSetX\"", "Board",
-               "VehicleGridController._offSetX", "is -1, but the search starts at a row of the board (0 to 1)"},
+        Broken{"OffsetPastTheRows", Board, R"("_offSetX": 0)", R"("_offSetX": 2)", "\"_offSetX\"",
+               "Board: VehicleGridController._offSetX", "is 2, but the search starts at a row of the board (0 to 1)"},
+        Broken{"NegativeOffset", Board, R"("_offSetX": 0)", R"("_offSetX": -1)", "\"_offSetX\"",
+               "Board: VehicleGridController._offSetX", "is -1, but the search starts at a row of the board (0 to 1)"},
         Broken{"EmptyCellEntry", Board, R"(["#Cell10", "#Cell11"])", R"(["#Cell10", null, "#Cell11"])", "\"grids\"",
-               "Board", "VehicleGridController.grids[1].columns[1]", "is not set: a board cell must name its GridBox"},
-        Broken{"CellListedTwice", Board, R"(["#Cell10", "#Cell11"])", R"(["#Cell10", "#Cell00"])", "\"grids\"", "Board",
-               "VehicleGridController.grids[1].columns[1]",
+               "Board: VehicleGridController.grids[1].columns[1]", "is not set: a board cell must name its GridBox"},
+        Broken{"CellListedTwice", Board, R"(["#Cell10", "#Cell11"])", R"(["#Cell10", "#Cell00"])", "\"grids\"",
+               "Board: VehicleGridController.grids[1].columns[1]",
                "'Cell00' is already listed at grids[0].columns[0]: a cell stands at one place of the board"},
-        Broken{"CellWithoutSlot", Board, R"("slot": "#Cell01/Slot", )", "", R"("#Cell01/Glow")", "Board/Cell01",
-               "GridBox.slot", "is not set: the cell is never free and nothing can stand on it"},
+        Broken{"CellWithoutSlot", Board, R"("slot": "#Cell01/Slot", )", "", R"("#Cell01/Glow")",
+               "Board/Cell01: GridBox.slot", "is not set: the cell is never free and nothing can stand on it"},
         Broken{"SlotOfAnotherCell", Board, R"("slot": "#Cell01/Slot")", R"("slot": "#Cell00/Slot")",
-               R"("slot": "#Cell00/Slot", "_highlight": "#Cell01)", "Board/Cell01", "GridBox.slot",
+               R"("slot": "#Cell00/Slot", "_highlight": "#Cell01)", "Board/Cell01: GridBox.slot",
                "is the slot of 'Cell00/Slot', which is neither the cell nor below it: each cell keeps its own "
                "occupancy"},
         Broken{
             "CellWithoutCollider", Board,
             R"({ "name": "Cell10", "layer": "GridBox", "components": [{ "component": "BoxCollider", "fields": { "isTrigger": true } }, )",
-            R"({ "name": "Cell10", "layer": "GridBox", "components": [)", "#Cell10/Slot", "Board/Cell10", "",
+            R"({ "name": "Cell10", "layer": "GridBox", "components": [)", "#Cell10/Slot", "Board/Cell10",
             "a board cell needs a collider on its own object: the pointer finds cells by their collider"},
         Broken{"CellOnALayerVehiclesDoNotLookAt", Board, R"("name": "Cell10", "layer": "GridBox")",
-               R"("name": "Cell10", "layer": "Default")", "#Cell10/Slot", "Board/Cell10", "",
+               R"("name": "Cell10", "layer": "Default")", "#Cell10/Slot", "Board/Cell10",
                "the cell is on 'Default', which the gridBoxLayer of 'Vehicle_1' does not hold: items are never let "
                "go onto it"}),
-    [](const ::testing::TestParamInfo<Broken>& param) { return std::string(param.param.what); });
+    rules_test::BrokenName);
 
 INSTANTIATE_TEST_SUITE_P(
     Items, BoardProblems,
     ::testing::Values(
         Broken{"NoEntityLayer", V2, R"("entityLayer": ["Entity"])", R"("entityLayer": [])",
-               R"("component": "InputController")", "Vehicle_2", "InputController.entityLayer",
+               R"("component": "InputController")", "Vehicle_2: InputController.entityLayer",
                "is empty: the item can never be pressed"},
         Broken{"NoGridBoxLayer", V2, R"("gridBoxLayer": ["GridBox"])", R"("gridBoxLayer": [])",
-               R"("component": "InputController")", "Vehicle_2", "InputController.gridBoxLayer",
+               R"("component": "InputController")", "Vehicle_2: InputController.gridBoxLayer",
                "is empty: no cell is ever found under the pointer"},
         Broken{"ItemOffItsOwnLayer", V2, R"("layer": "Entity")", R"("layer": "Default")",
-               R"("component": "InputController")", "Vehicle_2", "InputController.entityLayer",
+               R"("component": "InputController")", "Vehicle_2: InputController.entityLayer",
                "does not hold 'Default', the layer of 'Vehicle_2' itself: the item can never be pressed"},
         Broken{"NoInput", V2, R"("inputController": "#:InputController",)", "", R"("component": "Entity_Vehicle")",
-               "Vehicle_2", "Entity_Vehicle.inputController", "is not set: the item can never be picked up"},
+               "Vehicle_2: Entity_Vehicle.inputController", "is not set: the item can never be picked up"},
         Broken{"NoMovementController", V2, R"("movementController": "#:MovementController_Vehicle",)", "",
-               R"("component": "Entity_Vehicle")", "Vehicle_2", "Entity_Vehicle.movementController",
+               R"("component": "Entity_Vehicle")", "Vehicle_2: Entity_Vehicle.movementController",
                "is not set: the item cannot switch its movement off (a vehicle does on its lane)"},
         Broken{"MergeableWithoutMergeController", V2, R"("mergeController": "#:EntityMergeController",)", "",
-               R"("component": "Entity_Vehicle")", "Vehicle_2", "Entity_Vehicle.mergeController",
+               R"("component": "Entity_Vehicle")", "Vehicle_2: Entity_Vehicle.mergeController",
                "is not set: a mergeable item's release is decided by its merge controller"},
         Broken{"PartOfAnotherItem", V2, R"("inputController": "#:InputController",)",
                R"("inputController": "prefabs/vehicles/vehicle_1.json:InputController",)", "\"inputController\"",
-               "Vehicle_2", "Entity_Vehicle.inputController",
+               "Vehicle_2: Entity_Vehicle.inputController",
                "refers to 'Vehicle_1' outside this item's tree: every copy of the item would share that one"},
         Broken{"MergeControllerForAnotherItem", V2,
                R"({ "component": "EntityMergeController", "fields": { "_entity": "#:Entity_Vehicle")",
                R"({ "component": "EntityMergeController", "fields": { "_entity": "prefabs/vehicles/vehicle_1.json")",
-               "\"mergeController\"", "Vehicle_2", "Entity_Vehicle.mergeController",
+               "\"mergeController\"", "Vehicle_2: Entity_Vehicle.mergeController",
                "'Vehicle_2' works for the item 'Vehicle_1', not for this one"},
         Broken{"NoLaneLayers", V2, R"("_gameAreaLayer": ["GameGrid"])", R"("_gameAreaLayer": [])", "\"_gameAreaLayer\"",
-               "Vehicle_2", "MovementController_Vehicle._gameAreaLayer",
+               "Vehicle_2: MovementController_Vehicle._gameAreaLayer",
                "is empty: the vehicle can never be dropped onto a lane"},
         Broken{"LaneLayersHoldTheVehicle", V2, R"("_gameAreaLayer": ["GameGrid"])",
-               R"("_gameAreaLayer": ["GameGrid", "Entity"])", "\"_gameAreaLayer\"", "Vehicle_2",
-               "MovementController_Vehicle._gameAreaLayer",
+               R"("_gameAreaLayer": ["GameGrid", "Entity"])", "\"_gameAreaLayer\"",
+               "Vehicle_2: MovementController_Vehicle._gameAreaLayer",
                "holds 'Entity', the layer of 'Vehicle_2' itself: the ray meets the dragged vehicle before any lane"},
         Broken{
             "VehiclePoolOfAnotherLevel", Scene,
             R"("Vehicle_4", "poolType": "ComponentPool", "Ttype": "Entity", "templateObject": "prefabs/vehicles/vehicle_4.json")",
             R"("Vehicle_4", "poolType": "ComponentPool", "Ttype": "Entity", "templateObject": "prefabs/vehicles/vehicle_5.json")",
-            "\"_pools\"", "Pools", "PoolCreateController._pools[3].templateObject",
+            "\"_pools\"", "Pools: PoolCreateController._pools[3].templateObject",
             "'Vehicle_5' is a Vehicle_5, but the pool is 'Vehicle_4': its vehicles would go back to the pool of "
             "their own type"}),
-    [](const ::testing::TestParamInfo<Broken>& param) { return std::string(param.param.what); });
+    rules_test::BrokenName);
 
 INSTANTIATE_TEST_SUITE_P(
     MergeTables, BoardProblems,
     ::testing::Values(
-        Broken{"NoTemplate", M2, R"("skinTemplate": "prefabs/vehicles/vehicle_2.json",)", "", "\"asset\"", "",
+        Broken{"NoTemplate", M2, R"("skinTemplate": "prefabs/vehicles/vehicle_2.json",)", "", "\"asset\"",
                "MergeData.skinTemplate", "is not set: no item of this level can be made"},
         Broken{"TemplateOfAnotherLevel", M2, R"("prefabs/vehicles/vehicle_2.json")",
-               R"("prefabs/vehicles/vehicle_3.json")", "\"skinTemplate\"", "", "MergeData.skinTemplate",
+               R"("prefabs/vehicles/vehicle_3.json")", "\"skinTemplate\"", "MergeData.skinTemplate",
                "'Vehicle_3' carries the merge data 'data/merge/vehicle_3.json', not this one: items made from it "
                "would merge by another table"},
-        Broken{"NoOwnType", M2, R"("ownType": "data/items/vehicle.json",)", "", "\"asset\"", "", "MergeData.ownType",
+        Broken{"NoOwnType", M2, R"("ownType": "data/items/vehicle.json",)", "", "\"asset\"", "MergeData.ownType",
                "is not set: this item never finds itself in a partner's table"},
         Broken{"NoTableBelowTheTop", M2, R"({ "data/items/vehicle.json": "data/merge/vehicle_3.json" })", "{}",
-               "\"mergeDictionary\"", "", "MergeData.mergeDictionary",
+               "\"mergeDictionary\"", "MergeData.mergeDictionary",
                "is empty, but 'Vehicle_2' is not of the top level (Vehicle_5): two of them never merge"},
-        Broken{"NoProduct", M2, R"("data/merge/vehicle_3.json")", "null", "\"mergeDictionary\"", "",
+        Broken{"NoProduct", M2, R"("data/merge/vehicle_3.json")", "null", "\"mergeDictionary\"",
                "MergeData.mergeDictionary[data/items/vehicle.json]", "is not set: the merge has no product"},
         Broken{"ProductSkipsALevel", M2, R"("data/merge/vehicle_3.json")", R"("data/merge/vehicle_4.json")",
-               "\"mergeDictionary\"", "", "MergeData.mergeDictionary[data/items/vehicle.json]",
+               "\"mergeDictionary\"", "MergeData.mergeDictionary[data/items/vehicle.json]",
                "makes level 4 from level 2: a merge makes the next level"}),
-    [](const ::testing::TestParamInfo<Broken>& param) { return std::string(param.param.what); });
+    rules_test::BrokenName);
 
 TEST_F(BoardRules, ACellOnTheLanesLayerIsOneProblemForEachRayThatMeetsIt) {
     Replace(Board, R"("name": "Cell10", "layer": "GridBox")", R"("name": "Cell10", "layer": "GameGrid")");

@@ -8,6 +8,8 @@
 namespace economy_rules_test {
 namespace {
 
+using rules_test::Broken;
+
 constexpr const char* Counters = "prefabs/counters.json";
 constexpr const char* Gold = "data/currencies/gold.json";
 
@@ -37,60 +39,50 @@ protected:
 };
 
 TEST_F(EconomyRules, TwoCurrenciesWithTheirCountersAreClean) {
-    EXPECT_EQ(Validate(), std::vector<std::string>{}) << Joined(Validate());
+    ExpectNoProblems();
 }
 
-struct MissingLink {
-    const char* field;
-    const char* from;
-};
+constexpr const char* GoldCounter = R"("component": "CurrencyContainer")";
 
-class CounterLinks : public EconomyRules, public ::testing::WithParamInterface<MissingLink> {};
+class CounterLinks : public rules_test::BrokenCases<EconomyRules> {};
 
-TEST_P(CounterLinks, AreRequired) {
-    Replace(Counters, GetParam().from, "");
-    EXPECT_EQ(Validate(), std::vector<std::string>{At(Counters, R"("component": "CurrencyContainer")", "\"Gold\"") +
-                                                   ": Counters/Gold: CurrencyContainer." + GetParam().field +
-                                                   ": is required but not set"});
-}
+TEST_P(CounterLinks, AreRequired) { ExpectTheOneProblem(); }
 
 INSTANTIATE_TEST_SUITE_P(
     EconomyRules, CounterLinks,
-    ::testing::Values(MissingLink{"_text", R"("_text": "#Gold:Text", )"},
-                      MissingLink{"_collectable", R"("_collectable": "data/currencies/gold.json", )"},
-                      MissingLink{"_currencyImage", R"(, "_currencyImage": "#Gold:Image")"}),
-    [](const ::testing::TestParamInfo<MissingLink>& param) { return std::string(param.param.field + 1); });
+    ::testing::Values(Broken{"text", Counters, R"("_text": "#Gold:Text", )", "", GoldCounter,
+                             "Counters/Gold: CurrencyContainer._text", "is required but not set", "\"Gold\""},
+                      Broken{"collectable", Counters, R"("_collectable": "data/currencies/gold.json", )", "",
+                             GoldCounter, "Counters/Gold: CurrencyContainer._collectable", "is required but not set",
+                             "\"Gold\""},
+                      Broken{"currencyImage", Counters, R"(, "_currencyImage": "#Gold:Image")", "", GoldCounter,
+                             "Counters/Gold: CurrencyContainer._currencyImage", "is required but not set", "\"Gold\""}),
+    rules_test::BrokenName);
 
-struct BadId {
-    const char* what;
-    const char* id;
-    const char* message;
-};
+class CurrencyIds : public rules_test::BrokenCases<EconomyRules> {};
 
-class CurrencyIds : public EconomyRules, public ::testing::WithParamInterface<BadId> {};
-
-TEST_P(CurrencyIds, AreOneLineAtTheId) {
-    Replace(Gold, R"("_id": "Gold")", std::string(R"("_id": ")") + GetParam().id + "\"");
-    EXPECT_EQ(Validate(),
-              std::vector<std::string>{At(Gold, "\"fields\"") + ": CollectableModel._id: " + GetParam().message});
-}
+TEST_P(CurrencyIds, AreOneLineAtTheId) { ExpectTheOneProblem(); }
 
 INSTANTIATE_TEST_SUITE_P(
     EconomyRules, CurrencyIds,
     ::testing::Values(
-        BadId{"Empty", "", "is required but empty"},
-        BadId{"SameAsAnother", "Coin",
-              "'Coin' is already the id of data/currencies/coin.json: both currencies would keep their balance under "
-              "one key"},
-        BadId{"LevelNumber", "Level",
-              "'Level' is a key the game keeps the player's progress under: the balance would overwrite it"},
-        BadId{"PreviousLevel", "PreviousLevel",
-              "'PreviousLevel' is a key the game keeps the player's progress under: the balance would overwrite it"},
-        BadId{"WonLevel", "LevelSucceed_12",
-              "'LevelSucceed_12' is a key the game keeps the player's progress under: the balance would overwrite it"},
-        BadId{"PurchaseLevel", "CarSpawnLevel",
-              "'CarSpawnLevel' is a key the game keeps the player's progress under: the balance would overwrite it"}),
-    [](const ::testing::TestParamInfo<BadId>& param) { return std::string(param.param.what); });
+        Broken{"Empty", Gold, R"("_id": "Gold")", R"("_id": "")", "\"fields\"", "CollectableModel._id",
+               "is required but empty"},
+        Broken{"SameAsAnother", Gold, R"("_id": "Gold")", R"("_id": "Coin")", "\"fields\"", "CollectableModel._id",
+               "'Coin' is already the id of data/currencies/coin.json: both currencies would keep their balance under "
+               "one key"},
+        Broken{"LevelNumber", Gold, R"("_id": "Gold")", R"("_id": "Level")", "\"fields\"", "CollectableModel._id",
+               "'Level' is a key the game keeps the player's progress under: the balance would overwrite it"},
+        Broken{"PreviousLevel", Gold, R"("_id": "Gold")", R"("_id": "PreviousLevel")", "\"fields\"",
+               "CollectableModel._id",
+               "'PreviousLevel' is a key the game keeps the player's progress under: the balance would overwrite it"},
+        Broken{"WonLevel", Gold, R"("_id": "Gold")", R"("_id": "LevelSucceed_12")", "\"fields\"",
+               "CollectableModel._id",
+               "'LevelSucceed_12' is a key the game keeps the player's progress under: the balance would overwrite it"},
+        Broken{"PurchaseLevel", Gold, R"("_id": "Gold")", R"("_id": "CarSpawnLevel")", "\"fields\"",
+               "CollectableModel._id",
+               "'CarSpawnLevel' is a key the game keeps the player's progress under: the balance would overwrite it"}),
+    rules_test::BrokenName);
 
 TEST(ProgressKeys, AreTheGamesOwnKeysExactly) {
     for (const char* key : {"Level", "PreviousLevel", "CarSpawnLevel", "LevelSucceed_1", "LevelSucceed_40"}) {

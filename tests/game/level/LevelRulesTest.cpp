@@ -5,6 +5,8 @@
 namespace level_rules_test {
 namespace {
 
+using rules_test::Broken;
+
 constexpr const char* Scene = "scenes/main.json";
 
 // A scene whose level-flow controller plays one ordered level, then draws from two.
@@ -37,46 +39,40 @@ protected:
 };
 
 TEST_F(LevelRules, ACleanLevelFlowHasNoProblems) {
-    EXPECT_EQ(Validate(), std::vector<std::string>{}) << Joined(Validate());
+    ExpectNoProblems();
 }
 
-struct BrokenList {
-    const char* what;
-    const char* from;
-    const char* to;
-    const char* field;
-    const char* message;
-};
+constexpr const char* Controller = "\"_levelController\"";
 
-class LevelListProblems : public LevelRules, public ::testing::WithParamInterface<BrokenList> {};
+class LevelListProblems : public rules_test::BrokenCases<LevelRules> {};
 
-TEST_P(LevelListProblems, AreOneLineAtTheControllersField) {
-    const BrokenList& broken = GetParam();
-    Replace(Scene, broken.from, broken.to);
-    EXPECT_EQ(Validate(), std::vector<std::string>{ControllerLine(broken.field, broken.message)});
-}
+TEST_P(LevelListProblems, AreOneLineAtTheControllersField) { ExpectTheOneProblem(); }
 
 INSTANTIATE_TEST_SUITE_P(
     LevelRules, LevelListProblems,
     ::testing::Values(
-        BrokenList{"NoOrderedLevel", R"(["prefabs/levels/level_a.json"])", "[]", "_levelsOrdered",
-                   "is empty: level 1 has no template to be built from"},
-        BrokenList{"NoSecondaryLevel", R"(["prefabs/levels/level_b.json", "prefabs/levels/level_a.json"])", "[]",
-                   "_secondaryLevels",
-                   "is empty: the levels after the ordered ones (from level 2 on) have no template to be drawn from"},
-        BrokenList{"EmptyOrderedEntry", R"(["prefabs/levels/level_a.json"])",
-                   R"(["prefabs/levels/level_a.json", null])", "_levelsOrdered[1]",
-                   "is not set: level 2 cannot be built"},
-        BrokenList{"EmptySecondaryEntry", R"("prefabs/levels/level_b.json", )", "null, ", "_secondaryLevels[0]",
-                   "is not set: a level drawn to it cannot be built"},
-        BrokenList{"TemplateInsideAPrefab", R"("prefabs/levels/level_b.json", )",
-                   R"("prefabs/levels/level_b.json#Inner", )", "_secondaryLevels[0]",
-                   "refers to the LevelBehaviour of 'Inner', which is not the root of a prefab: levels are cloned "
-                   "from prefab files whose root carries the LevelBehaviour"},
-        BrokenList{"TemplateInTheScene", R"(["prefabs/levels/level_a.json"])", R"(["#Loose"])", "_levelsOrdered[0]",
-                   "refers to the LevelBehaviour of 'Loose', which is not the root of a prefab: levels are cloned "
-                   "from prefab files whose root carries the LevelBehaviour"}),
-    [](const ::testing::TestParamInfo<BrokenList>& param) { return std::string(param.param.what); });
+        Broken{"NoOrderedLevel", Scene, R"(["prefabs/levels/level_a.json"])", "[]", Controller,
+               "Game: LevelGameController._levelController._levelsOrdered",
+               "is empty: level 1 has no template to be built from"},
+        Broken{"NoSecondaryLevel", Scene, R"(["prefabs/levels/level_b.json", "prefabs/levels/level_a.json"])", "[]",
+               Controller, "Game: LevelGameController._levelController._secondaryLevels",
+               "is empty: the levels after the ordered ones (from level 2 on) have no template to be drawn from"},
+        Broken{"EmptyOrderedEntry", Scene, R"(["prefabs/levels/level_a.json"])",
+               R"(["prefabs/levels/level_a.json", null])", Controller,
+               "Game: LevelGameController._levelController._levelsOrdered[1]", "is not set: level 2 cannot be built"},
+        Broken{"EmptySecondaryEntry", Scene, R"("prefabs/levels/level_b.json", )", "null, ", Controller,
+               "Game: LevelGameController._levelController._secondaryLevels[0]",
+               "is not set: a level drawn to it cannot be built"},
+        Broken{"TemplateInsideAPrefab", Scene, R"("prefabs/levels/level_b.json", )",
+               R"("prefabs/levels/level_b.json#Inner", )", Controller,
+               "Game: LevelGameController._levelController._secondaryLevels[0]",
+               "refers to the LevelBehaviour of 'Inner', which is not the root of a prefab: levels are cloned "
+               "from prefab files whose root carries the LevelBehaviour"},
+        Broken{"TemplateInTheScene", Scene, R"(["prefabs/levels/level_a.json"])", R"(["#Loose"])", Controller,
+               "Game: LevelGameController._levelController._levelsOrdered[0]",
+               "refers to the LevelBehaviour of 'Loose', which is not the root of a prefab: levels are cloned "
+               "from prefab files whose root carries the LevelBehaviour"}),
+    rules_test::BrokenName);
 
 TEST_F(LevelRules, ASecondControllerInTheSameSceneIsReported) {
     Replace(Scene, R"({ "name": "Loose", "active": false, "components": [{ "component": "LevelBehaviour" }] })",

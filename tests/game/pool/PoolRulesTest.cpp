@@ -9,8 +9,10 @@
 namespace pool_rules_test {
 namespace {
 
+using rules_test::Broken;
+
 constexpr const char* Scene = "scenes/main.json";
-constexpr const char* Extra = "/* extra entry */";
+constexpr const char* Extra = "/* extra entry */";  // where a case adds a seventh entry
 
 // A scene that builds the five vehicle pools the game takes and one scene-object pool.
 class PoolRules : public rules_test::AssetRulesTest {
@@ -47,78 +49,71 @@ protected:
 };
 
 TEST_F(PoolRules, TheVehiclePoolsOfTheGameAreClean) {
-    EXPECT_EQ(Validate(), std::vector<std::string>{}) << Joined(Validate());
+    ExpectNoProblems();
 }
 
-struct BrokenEntry {
-    const char* what;
-    const char* from;  // Extra: the text is added as a seventh entry
-    const char* to;
-    const char* field;
-    const char* message;
-};
+constexpr const char* PoolsField = "\"_pools\"";
 
-class PoolEntryProblems : public PoolRules, public ::testing::WithParamInterface<BrokenEntry> {};
+class PoolEntryProblems : public rules_test::BrokenCases<PoolRules> {};
 
-TEST_P(PoolEntryProblems, AreOneLineAtTheEntry) {
-    const BrokenEntry& broken = GetParam();
-    const std::string from = broken.from;
-    Replace(Scene, from, from == Extra ? std::string(", ") + broken.to : std::string(broken.to));
-    EXPECT_EQ(Validate(), std::vector<std::string>{PoolsLine(broken.field, broken.message)});
-}
+TEST_P(PoolEntryProblems, AreOneLineAtTheEntry) { ExpectTheOneProblem(); }
 
 INSTANTIATE_TEST_SUITE_P(
     PoolRules, PoolEntryProblems,
     ::testing::Values(
-        BrokenEntry{"UnknownKind", Extra,
-                    R"({ "itemType": "Spark", "poolType": "ScenePool", "templateObject": "prefabs/fx/dust.json" })",
-                    "_pools[6].poolType",
-                    "'ScenePool' is not a kind of pool (SceneObjectPool or ComponentPool): the entry is skipped in "
-                    "play"},
-        BrokenEntry{
-            "UnknownClass", Extra,
-            R"({ "itemType": "Spark", "poolType": "ComponentPool", "Ttype": "Particle", "templateObject": "prefabs/fx/dust.json" })",
-            "_pools[6].Ttype",
+        Broken{"UnknownKind", Scene, Extra,
+               R"(, { "itemType": "Spark", "poolType": "ScenePool", "templateObject": "prefabs/fx/dust.json" })",
+               PoolsField, "Pools: PoolCreateController._pools[6].poolType",
+               "'ScenePool' is not a kind of pool (SceneObjectPool or ComponentPool): the entry is skipped in "
+               "play"},
+        Broken{
+            "UnknownClass", Scene, Extra,
+            R"(, { "itemType": "Spark", "poolType": "ComponentPool", "Ttype": "Particle", "templateObject": "prefabs/fx/dust.json" })",
+            PoolsField, "Pools: PoolCreateController._pools[6].Ttype",
             "'Particle' is not a class that pools can hold (EnemyCombatBehaviour, Entity or BodyPart): the "
             "entry is skipped in play"},
-        BrokenEntry{
-            "NoItemType", Extra,
-            R"({ "itemType": "", "poolType": "ComponentPool", "Ttype": "Entity", "templateObject": "prefabs/vehicles/vehicle_1.json" })",
-            "_pools[6].itemType", "is empty: a component pool is only found by its item type"},
-        BrokenEntry{
-            "TemplateWithoutTheClass", Extra,
-            R"({ "itemType": "Truck", "poolType": "ComponentPool", "Ttype": "Entity", "templateObject": "prefabs/fx/dust.json" })",
-            "_pools[6].templateObject", "'Dust' has no Entity on its root: a pool of Entity cannot be built from it"},
-        BrokenEntry{"NoTemplate", Extra,
-                    R"({ "itemType": "Spark", "poolType": "SceneObjectPool", "templateObject": null })",
-                    "_pools[6].templateObject", "is not set: the pool has nothing to clone"},
-        BrokenEntry{"NegativeCount", R"("prefabs/fx/dust.json", "initialObjectCount": 3)",
-                    R"("prefabs/fx/dust.json", "initialObjectCount": -3)", "_pools[5].initialObjectCount",
-                    "is -3: it must be 0 or more"},
-        BrokenEntry{"CountOverThePoolLimit", R"("prefabs/fx/dust.json", "initialObjectCount": 3)",
-                    R"("prefabs/fx/dust.json", "initialObjectCount": 2147483647)", "_pools[5].initialObjectCount",
-                    "is 2147483647: a pool makes at most 1000 objects up front, so it is built empty"},
-        BrokenEntry{"CountsOverTheScenesBudget", Extra,
-                    R"({ "itemType": "Sparks", "poolType": "SceneObjectPool", "templateObject": "prefabs/fx/dust.json", "initialObjectCount": 1000 },
+        Broken{
+            "NoItemType", Scene, Extra,
+            R"(, { "itemType": "", "poolType": "ComponentPool", "Ttype": "Entity", "templateObject": "prefabs/vehicles/vehicle_1.json" })",
+            PoolsField, "Pools: PoolCreateController._pools[6].itemType",
+            "is empty: a component pool is only found by its item type"},
+        Broken{
+            "TemplateWithoutTheClass", Scene, Extra,
+            R"(, { "itemType": "Truck", "poolType": "ComponentPool", "Ttype": "Entity", "templateObject": "prefabs/fx/dust.json" })",
+            PoolsField, "Pools: PoolCreateController._pools[6].templateObject",
+            "'Dust' has no Entity on its root: a pool of Entity cannot be built from it"},
+        Broken{"NoTemplate", Scene, Extra,
+               R"(, { "itemType": "Spark", "poolType": "SceneObjectPool", "templateObject": null })", PoolsField,
+               "Pools: PoolCreateController._pools[6].templateObject", "is not set: the pool has nothing to clone"},
+        Broken{"NegativeCount", Scene, R"("prefabs/fx/dust.json", "initialObjectCount": 3)",
+               R"("prefabs/fx/dust.json", "initialObjectCount": -3)", PoolsField,
+               "Pools: PoolCreateController._pools[5].initialObjectCount", "is -3: it must be 0 or more"},
+        Broken{"CountOverThePoolLimit", Scene, R"("prefabs/fx/dust.json", "initialObjectCount": 3)",
+               R"("prefabs/fx/dust.json", "initialObjectCount": 2147483647)", PoolsField,
+               "Pools: PoolCreateController._pools[5].initialObjectCount",
+               "is 2147483647: a pool makes at most 1000 objects up front, so it is built empty"},
+        Broken{
+            "CountsOverTheScenesBudget", Scene, Extra,
+            R"(, { "itemType": "Sparks", "poolType": "SceneObjectPool", "templateObject": "prefabs/fx/dust.json", "initialObjectCount": 1000 },
                        { "itemType": "Smoke", "poolType": "SceneObjectPool", "templateObject": "prefabs/fx/dust.json", "initialObjectCount": 1000 },
                        { "itemType": "Ash", "poolType": "SceneObjectPool", "templateObject": "prefabs/fx/dust.json", "initialObjectCount": 1000 },
                        { "itemType": "Soot", "poolType": "SceneObjectPool", "templateObject": "prefabs/fx/dust.json", "initialObjectCount": 1000 },
                        { "itemType": "Mud", "poolType": "SceneObjectPool", "templateObject": "prefabs/fx/dust.json", "initialObjectCount": 990 },
                        { "itemType": "Grit", "poolType": "SceneObjectPool", "templateObject": "prefabs/fx/dust.json", "initialObjectCount": 1 })",
-                    "_pools[11].initialObjectCount",
-                    "is 1: with the 5000 objects the scene's pools make before it, that is over the budget of 5000 "
-                    "pooled objects per scene, so it is built empty"},
-        BrokenEntry{
-            "ItemTypeTwiceInOneKind", Extra,
-            R"({ "itemType": "Dust", "poolType": "SceneObjectPool", "templateObject": "prefabs/fx/dust.json" })",
-            "_pools[6].itemType",
-            "'Dust' is already the item type of _pools[5]: the pool built first is kept and this entry builds "
-            "nothing"},
-        BrokenEntry{"MissingVehiclePool", R"("itemType": "Vehicle_3", "poolType": "ComponentPool")",
-                    R"("itemType": "Vehicle_3", "poolType": "SceneObjectPool")", "_pools",
-                    "has no ComponentPool of Entity for 'Vehicle_3': the game takes one, and finds none (\"Pool "
-                    "doesn't exists!\")"}),
-    [](const ::testing::TestParamInfo<BrokenEntry>& param) { return std::string(param.param.what); });
+            PoolsField, "Pools: PoolCreateController._pools[11].initialObjectCount",
+            "is 1: with the 5000 objects the scene's pools make before it, that is over the budget of 5000 "
+            "pooled objects per scene, so it is built empty"},
+        Broken{"ItemTypeTwiceInOneKind", Scene, Extra,
+               R"(, { "itemType": "Dust", "poolType": "SceneObjectPool", "templateObject": "prefabs/fx/dust.json" })",
+               PoolsField, "Pools: PoolCreateController._pools[6].itemType",
+               "'Dust' is already the item type of _pools[5]: the pool built first is kept and this entry builds "
+               "nothing"},
+        Broken{"MissingVehiclePool", Scene, R"("itemType": "Vehicle_3", "poolType": "ComponentPool")",
+               R"("itemType": "Vehicle_3", "poolType": "SceneObjectPool")", PoolsField,
+               "Pools: PoolCreateController._pools",
+               "has no ComponentPool of Entity for 'Vehicle_3': the game takes one, and finds none (\"Pool "
+               "doesn't exists!\")"}),
+    rules_test::BrokenName);
 
 TEST_F(PoolRules, AClassThisGameCannotPoolIsReported) {
     // As in a build without that class: nothing has said how it is pooled.

@@ -36,6 +36,31 @@ TEST_F(SceneObjectPools, InitialClonesCarryTheTemplatesExactNameAndWaitUnderTheP
     EXPECT_EQ(hidden.DeactiveObjects()[0]->transform().parent(), nullptr);
 }
 
+// What soaks judge: a pool's ledger of what it made and where those objects are.
+TEST_F(SceneObjectPools, TheLedgerShowsWhenAnObjectThePoolMadeIsLost) {
+    auto& crate = MakeTemplate("Crate");
+    SceneObjectPool objects(crate, nullptr, 2);
+    ComponentPool<Crate> crates(*crate.GetComponent<Crate>(), nullptr, 2);
+    engine::SceneObject* taken = objects.GetObject();
+    Crate* takenCrate = crates.GetComponentObject();
+    crates.GetComponentObject();
+    crates.GetComponentObject();  // none idle: the pool grows by one
+    ASSERT_TRUE(taken && takenCrate);
+    EXPECT_TRUE(objects.Ledger().HoldsEverything());
+    EXPECT_EQ(objects.Ledger().out, 1u);
+    EXPECT_EQ(crates.Ledger().made, 3u);
+    EXPECT_TRUE(crates.Ledger().HoldsEverything());
+
+    // Destroyed while out, instead of being given back (as if it went with its level).
+    world.scene().Destroy(*taken);
+    world.scene().Destroy(takenCrate->sceneObject());
+    world.Step();
+    EXPECT_FALSE(objects.Ledger().HoldsEverything());
+    EXPECT_EQ(objects.Ledger().held, 1u);
+    EXPECT_FALSE(crates.Ledger().HoldsEverything());
+    EXPECT_EQ(crates.Ledger().held, 2u);
+}
+
 TEST_F(SceneObjectPools, TakingParentsAndActivatesKeepingTheWorldPlacement) {
     auto& parent = MakeParent("Idle");
     SceneObjectPool pool(MakeTemplate("Crate", false), &parent, 1);

@@ -33,7 +33,7 @@ TEST(Logging, TheControllerShowsNoCategory) {
     game::LogController::Initialize();
     EXPECT_FALSE(game::LogController::CanDisplayLog({game::LogTypes::All}));
     EXPECT_FALSE(game::LogController::CanDisplayLog({}));
-    EXPECT_EQ(game::LogTypes::Analytic, "Analytic");
+    EXPECT_FALSE(game::LogController::CanDisplayLog({game::LogTypes::Analytic}));
 }
 
 TEST(Logging, WatchRunsThePreparationBeforeTheCaseEachOnce) {

@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_F(StatsRules, AFullStatisticsScreenIsClean) {
-    EXPECT_EQ(Validate(), std::vector<std::string>{}) << Joined(Validate());
+    ExpectNoProblems();
 }
 
 TEST_F(StatsRules, EveryStatisticNeedsARow) {

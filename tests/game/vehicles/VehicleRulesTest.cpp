@@ -7,6 +7,8 @@
 namespace vehicle_rules_test {
 namespace {
 
+using rules_test::Broken;
+
 constexpr const char* Lane = "prefabs/lanes/lane.json";
 constexpr const char* Level = "prefabs/levels/level.json";
 constexpr const char* V2 = "prefabs/vehicles/vehicle_2.json";
@@ -48,27 +50,12 @@ protected:
 };
 
 TEST_F(VehicleRules, LanesPathsAndVehiclesAreClean) {
-    EXPECT_EQ(Validate(), std::vector<std::string>{}) << Joined(Validate());
+    ExpectNoProblems();
 }
 
-struct Broken {
-    const char* what;
-    const char* file;
-    const char* from;
-    const char* to;
-    const char* anchor;  // the text on the line the problem is reported at
-    const char* where;   // object path and "Type.field"
-    const char* message;
-};
+class VehicleProblems : public rules_test::BrokenCases<VehicleRules> {};
 
-class VehicleProblems : public VehicleRules, public ::testing::WithParamInterface<Broken> {};
-
-TEST_P(VehicleProblems, AreOneLine) {
-    const Broken& broken = GetParam();
-    Replace(broken.file, broken.from, broken.to);
-    EXPECT_EQ(Validate(),
-              std::vector<std::string>{At(broken.file, broken.anchor) + ": " + broken.where + ": " + broken.message});
-}
+TEST_P(VehicleProblems, AreOneLine) { ExpectTheOneProblem(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Vehicles, VehicleProblems,
@@ -117,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"UnknownWallTag", V2, R"("_destroyWallTag": "Base")", R"("_destroyWallTag": "Wall")", "\"_maxHealt\"",
                "Vehicle_2: Vehicle_Combat._destroyWallTag",
                "'Wall' is not a tag of the project: no wall can carry it"}),
-    [](const ::testing::TestParamInfo<Broken>& param) { return std::string(param.param.what); });
+    rules_test::BrokenName);
 
 INSTANTIATE_TEST_SUITE_P(
     Lanes, VehicleProblems,
@@ -131,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"SpawnPathNotSet", Level, R"("#Spawn0": "#Lane0/Path")", R"("#Spawn0": null)", "\"_spawnPointPaths\"",
                "Level/Paths: PathController._spawnPointPaths[Spawn0]",
                "is not set: enemies from this spawn point have no path to walk"}),
-    [](const ::testing::TestParamInfo<Broken>& param) { return std::string(param.param.what); });
+    rules_test::BrokenName);
 
 TEST_F(VehicleRules, AVehicleNeedsItsMergeDataEvenWhenItDoesNotMerge) {
     std::string showCar = VehiclePrefab(1);

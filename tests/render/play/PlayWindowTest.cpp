@@ -63,5 +63,31 @@ TEST_F(PlayWindow, AScriptedPressReachesTheGame) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
 }
 
+TEST_F(PlayWindow, ASessionRecordedInTheWindowReplaysHeadlessAndInTheWindowToTheSameTrace) {
+    ASSERT_EQ(Settings({"set", "Level", "2"}).exitCode, 0);
+    const fs::path script = scratch_ / "press.txt";
+    std::ofstream(script) << "wait 2\ntap 135 240\ndrag 60 100 200 300 6\nwait 2\n";
+    const fs::path recording = scratch_ / "session.json";
+    const fs::path played = scratch_ / "played.jsonl";
+    const Result play = Run({"--data-dir", dataDir_.string(), "play", "--frames", "30", "--size", "270x480", "--script",
+                             script.string(), "--record", recording.string(), "--trace", played.string(),
+                             "--hash-every", "5"});
+    ASSERT_EQ(play.exitCode, 0) << play.err;
+    // Played from the stored level 2, replayed from it too, with the player's own progress left alone.
+    ASSERT_EQ(Settings({"set", "Level", "5"}).exitCode, 0);
+    const fs::path headless = scratch_ / "headless.jsonl";
+    const Result sim = Run({"sim", "--replay", recording.string(), "--trace", headless.string(), "--hash-every", "5"});
+    ASSERT_EQ(sim.exitCode, 0) << sim.err;
+    const std::string trace = ReadFile(played);
+    EXPECT_NE(trace.find(R"("event":"level_created","level":2)"), std::string::npos) << trace;
+    EXPECT_EQ(trace, ReadFile(headless));
+    const fs::path watched = scratch_ / "watched.jsonl";
+    const Result replay = Run({"--data-dir", dataDir_.string(), "play", "--replay", recording.string(), "--trace",
+                               watched.string(), "--hash-every", "5"});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    EXPECT_EQ(trace, ReadFile(watched));
+    EXPECT_EQ(Settings({"get", "Level"}).out, "5\n");
+}
+
 }  // namespace
 }  // namespace cli_test

@@ -164,8 +164,13 @@ TEST_F(InterfaceDrawing, ResizingTheWindowKeepsACornerElementInItsCorner) {
     for (int tries = 0; tries < 40 && engine::Screen::width() != 360; ++tries) PumpEvents();
     ASSERT_EQ(engine::Screen::width(), 360);
     ASSERT_EQ(engine::Screen::height(), 400);
-    Frame();  // the window's buffers take the new size when a frame is shown
-    const render::PngImage picture = Frame();
+    // The window's buffers take the new size when the server has handled it and a frame has been
+    // shown, which a busy machine may take a few frames to do.
+    render::PngImage picture = Frame();
+    for (int tries = 0; tries < 30 && !Reddish(At(picture, {360 - 30, 400 - 30})); ++tries) {
+        PumpEvents(20);
+        picture = Frame();
+    }
     ASSERT_EQ(picture.width, 360);
     EXPECT_TRUE(Reddish(At(picture, {360 - 30, 400 - 30})));
 

@@ -1,0 +1,39 @@
+#include "CliFixture.h"
+
+namespace cli_test {
+namespace {
+
+TEST_F(Cli, ASoakPlaysTheLevelsAndFindsPoolsErrorsAndMemorySound) {
+    // Memory is judged by the long soaks of scripts/soak; a debug build's allocator quarantine grows
+    // over so short a run.
+    const Result result = Run({"soak", "--levels", "12", "--measure-from", "2", "--max-growth-kb", "1000000"});
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("soak: 12 levels played"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("pool Vehicle_1: made 9, idle 9, out 0"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("every one held"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("memory: resident "), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find(" KiB after level 12 (growth "), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("errors logged: 0"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("soak: passed"), std::string::npos) << result.out;
+}
+
+TEST_F(Cli, ASoakFailsOnAnErrorLoggedInPlay) {
+    const fs::path assets = scratch_ / "assets";
+    fs::copy(fs::path(CRUSHLANE_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+    std::string scene = ReadFile(assets / "scenes/game.json");
+    const std::string from = R"("initialObjectCount": 9)";
+    ASSERT_NE(scene.find(from), std::string::npos);
+    scene.replace(scene.find(from), from.size(), R"("initialObjectCount": 2147483647)");
+    std::ofstream(assets / "scenes/game.json", std::ios::binary | std::ios::trunc) << scene;
+
+    const Result result = Run({"soak", "--assets", assets.string(), "--levels", "3", "--measure-from", "1",
+                               "--max-growth-kb", "1000000"});
+    EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+    EXPECT_NE(result.out.find("errors logged: 1\n  PoolCreateController._pools[0].initialObjectCount: is 2147483647"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.err.find("crushlane: soak: 1 errors logged"), std::string::npos) << result.err;
+}
+
+}  // namespace
+}  // namespace cli_test
