@@ -104,16 +104,24 @@ void UIRenderer::DrawImage(const engine::Image& image, const engine::Button* but
     const bool wholeScreen = width >= 0.95f * viewport_.x && height >= 0.95f * viewport_.y;
     const float radius = (texture || wholeScreen) ? 0.0f : std::min(width, height) * 0.16f;
 
-    if (button && !texture) {
+    if (button) {
         // A darker lip under the face makes a button look pressable; held, the face sits on it.
         const glm::vec3 down = glm::normalize(corners[0] - corners[1] + glm::vec3(1e-6f)) * (height * 0.07f);
         const glm::vec4 lip{glm::vec3(color) * 0.55f, color.w};
-        quads_->AddQuad(Shifted(corners, down), QuadBatch::FullUv, lip, QuadKind::Solid, 0, radius);
+        if (texture && std::abs(width - height) > 0.5f) {
+            DrawSliced(Shifted(corners, down), width, height, lip, texture);
+        } else {
+            quads_->AddQuad(Shifted(corners, down), QuadBatch::FullUv, lip, kind, texture, radius);
+        }
         if (held) corners = Shifted(corners, down * 0.6f);
     }
 
     if (image.type() != engine::ImageType::Filled) {
-        quads_->AddQuad(corners, QuadBatch::FullUv, color, kind, texture, radius);
+        if (texture && std::abs(width - height) > 0.5f) {
+            DrawSliced(corners, width, height, color, texture);
+        } else {
+            quads_->AddQuad(corners, QuadBatch::FullUv, color, kind, texture, radius);
+        }
         return;
     }
     const float fill = image.fillAmount();
@@ -152,6 +160,26 @@ void UIRenderer::DrawImage(const engine::Image& image, const engine::Button* but
                 quads_->AddTriangle({centre, p0, p1}, {glm::vec2(0.5f), uv0, uv1}, color, kind, texture);
             }
             break;
+        }
+    }
+}
+
+void UIRenderer::DrawSliced(const std::array<glm::vec3, 4>& corners, float width, float height, const glm::vec4& color,
+                            GLuint texture) {
+    // A picture stretched to a longer rectangle keeps its corners: its outer quarter on each side
+    // is drawn at the size a square of the rectangle's shorter side would give it, and only the
+    // middle stretches. For a square the result is the plain stretch.
+    const float border = 0.25f * std::min(width, height);
+    const std::array<float, 4> xs{0.0f, border / width, 1.0f - border / width, 1.0f};
+    const std::array<float, 4> ys{0.0f, border / height, 1.0f - border / height, 1.0f};
+    constexpr std::array<float, 4> uvs{0.0f, 0.25f, 0.75f, 1.0f};
+    const auto at = [&](float s, float t) { return corners[0] + (corners[3] - corners[0]) * s + (corners[1] - corners[0]) * t; };
+    for (std::size_t i = 0; i < 3; ++i) {
+        for (std::size_t j = 0; j < 3; ++j) {
+            quads_->AddQuad({at(xs[i], ys[j]), at(xs[i], ys[j + 1]), at(xs[i + 1], ys[j + 1]), at(xs[i + 1], ys[j])},
+                            {glm::vec2{uvs[i], uvs[j]}, glm::vec2{uvs[i], uvs[j + 1]}, glm::vec2{uvs[i + 1], uvs[j + 1]},
+                             glm::vec2{uvs[i + 1], uvs[j]}},
+                            color, QuadKind::Texture, texture);
         }
     }
 }

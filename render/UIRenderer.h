@@ -1,6 +1,10 @@
 #pragma once
 
+#include <array>
 #include <vector>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include <glm/vec2.hpp>
 
@@ -33,6 +37,8 @@ public:
 private:
     void DrawNode(const engine::Transform& node, bool isLayerRoot);
     void DrawImage(const engine::Image& image, const engine::Button* button);
+    void DrawSliced(const std::array<glm::vec3, 4>& corners, float width, float height, const glm::vec4& color,
+                    unsigned int texture);
     void DrawText(const engine::Text& label);
 
     std::vector<engine::Canvas*> canvases_;

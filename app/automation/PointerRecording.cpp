@@ -2,9 +2,12 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +28,34 @@ std::string Number(double value) {
     std::array<char, 40> text{};
     const auto end = std::to_chars(text.begin(), text.end(), value).ptr;
     return std::string(text.data(), end);
+}
+
+// The library converts any number to any arithmetic type with a plain cast, which is undefined
+// for a value outside the type's range (a hand-edited or damaged file): numbers are checked here.
+template <class T>
+T Whole(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return static_cast<T>(number);
+    } else if (value.is_number_integer()) {
+        const auto number = value.get<std::int64_t>();
+        if (std::cmp_greater_equal(number, std::numeric_limits<T>::min()) &&
+            std::cmp_less_equal(number, std::numeric_limits<T>::max())) {
+            return static_cast<T>(number);
+        }
+    }
+    throw nlohmann::json::out_of_range::create(406, value.dump() + " is not a whole number in range", &value);
+}
+
+template <class T>
+T Real(const nlohmann::json& value) {
+    if (value.is_number()) {
+        const double number = value.get<double>();
+        if (std::isfinite(number) && std::abs(number) <= static_cast<double>(std::numeric_limits<T>::max())) {
+            return static_cast<T>(number);
+        }
+    }
+    throw nlohmann::json::out_of_range::create(406, value.dump() + " is not a number in range", &value);
 }
 
 std::string Hex(std::uint64_t value) {
@@ -98,7 +129,7 @@ std::optional<PointerRecording> PointerRecording::Load(const std::string& file, 
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& problem) {
+    } catch (const nlohmann::json::exception& problem) {  // also a number too large (out_of_range)
         error = file + ": not JSON: " + problem.what();
         return std::nullopt;
     }
@@ -108,12 +139,12 @@ std::optional<PointerRecording> PointerRecording::Load(const std::string& file, 
             error = file + ": not a recording (it has no \"recording\" version)";
             return std::nullopt;
         }
-        if (json.at("recording").get<int>() != FormatVersion) {
+        if (Whole<int>(json.at("recording")) != FormatVersion) {
             error = file + ": a recording of version " + json.at("recording").dump() + "; this build reads version " +
                     std::to_string(FormatVersion);
             return std::nullopt;
         }
-        recording.seed = json.at("seed").get<std::uint32_t>();
+        recording.seed = Whole<std::uint32_t>(json.at("seed"));
         const std::string content = json.at("content").get<std::string>();
         const auto parsed = std::from_chars(content.data(), content.data() + content.size(), recording.contentHash, 16);
         if (content.size() != 16 || parsed.ec != std::errc{} || parsed.ptr != content.data() + content.size()) {
@@ -121,19 +152,19 @@ std::optional<PointerRecording> PointerRecording::Load(const std::string& file, 
             return std::nullopt;
         }
         recording.builtIn = json.value("builtIn", false);
-        recording.screenWidth = json.at("screen").at(0).get<int>();
-        recording.screenHeight = json.at("screen").at(1).get<int>();
+        recording.screenWidth = Whole<int>(json.at("screen").at(0));
+        recording.screenHeight = Whole<int>(json.at("screen").at(1));
         if (const auto& autoPlayer = json.at("autoPlayer"); !autoPlayer.is_null()) {
-            recording.autoPlayerWinChance = autoPlayer.at("winChance").get<float>();
+            recording.autoPlayerWinChance = Real<float>(autoPlayer.at("winChance"));
         }
-        recording.frames = json.at("frames").get<std::uint64_t>();
+        recording.frames = Whole<std::uint64_t>(json.at("frames"));
         if (const auto stored = json.find("progress"); stored != json.end()) {
-            for (const auto& [key, value] : stored->items()) recording.progress.emplace_back(key, value.get<int>());
+            for (const auto& [key, value] : stored->items()) recording.progress.emplace_back(key, Whole<int>(value));
         }
         std::uint64_t previous = 0;
         for (const auto& item : json.at("events")) {
             Event event;
-            event.frame = item.at(0).get<std::uint64_t>();
+            event.frame = Whole<std::uint64_t>(item.at(0));
             const std::string kind = item.at(1).get<std::string>();
             if (kind == "press") {
                 event.kind = Kind::Press;
@@ -145,7 +176,7 @@ std::optional<PointerRecording> PointerRecording::Load(const std::string& file, 
                 error = file + ": event " + item.dump() + ": '" + kind + "' is not press, move or release";
                 return std::nullopt;
             }
-            event.position = {item.at(2).get<float>(), item.at(3).get<float>()};
+            event.position = {Real<float>(item.at(2)), Real<float>(item.at(3))};
             if (event.frame < previous || event.frame == 0) {
                 error = file + ": event " + item.dump() + " is out of frame order";
                 return std::nullopt;
@@ -155,7 +186,7 @@ std::optional<PointerRecording> PointerRecording::Load(const std::string& file, 
         }
         if (const auto times = json.find("frameTimes"); times != json.end() && !times->is_null()) {
             for (const auto& item : *times) {
-                recording.frameTimes.push_back({item.at(0).get<double>(), item.at(1).get<double>()});
+                recording.frameTimes.push_back({Real<double>(item.at(0)), Real<double>(item.at(1))});
             }
             if (recording.frameTimes.size() != recording.frames) {
                 error = file + ": \"frameTimes\" has " + std::to_string(recording.frameTimes.size()) +

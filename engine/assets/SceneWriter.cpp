@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ObjectPath.h"
@@ -267,6 +270,10 @@ json SceneWriter::WriteMap(ConstFieldHandle field, const std::string& fieldPath)
                             keyType.kind == FieldKind::Int || keyType.kind == FieldKind::Bool ||
                             keyType.kind == FieldKind::Reference;
     json written = objectForm ? json::object() : json::array();
+    // Maps keyed by references iterate in handle order, which depends on what was made and removed
+    // before: their entries are written in the order of the keys' written paths instead, so that
+    // two runs ending in the same scene dump the same text.
+    std::vector<std::pair<std::string, json>> byPath;
     type.forEach(field.value, [&](const void* key, const void* value) {
         json keyJson;
         switch (keyType.kind) {
@@ -290,12 +297,17 @@ json SceneWriter::WriteMap(ConstFieldHandle field, const std::string& fieldPath)
         }
         const std::string keyText = keyJson.is_string() ? keyJson.get<std::string>() : keyJson.dump();
         json item = WriteValue({value, valueType}, fieldPath + "[" + keyText + "]");
-        if (objectForm) {
+        if (keyType.kind == FieldKind::Reference) {
+            byPath.emplace_back(keyText, std::move(item));
+        } else if (objectForm) {
             written[keyText] = std::move(item);
         } else {
             written.push_back({{"key", std::move(keyJson)}, {"value", std::move(item)}});
         }
     });
+    std::stable_sort(byPath.begin(), byPath.end(),
+                     [](const auto& left, const auto& right) { return left.first < right.first; });
+    for (auto& [keyText, item] : byPath) written[keyText] = std::move(item);
     return written;
 }
 

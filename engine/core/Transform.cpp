@@ -120,7 +120,8 @@ void Transform::localEulerAngles(const glm::vec3& degrees) {
 void Transform::MarkChanged() {
     const std::uint64_t stamp = ++changeCount_;
     changeStamp_ = stamp;
-    if (worldDirty_) return;  // its subtree is dirty already
+    QueueAsMoved();
+    if (worldDirty_) return;  // its subtree is dirty (and its watched transforms queued) already
     worldDirty_ = true;
     for (Transform* child : children_) child->MarkSubtreeChanged(stamp);
 }
@@ -129,7 +130,26 @@ void Transform::MarkSubtreeChanged(std::uint64_t stamp) {
     if (worldDirty_) return;
     worldDirty_ = true;
     changeStamp_ = stamp;
+    QueueAsMoved();
     for (Transform* child : children_) child->MarkSubtreeChanged(stamp);
+}
+
+Transform::~Transform() {
+    // A watcher never reads a transform that is gone.
+    if (movedList_ && queuedAsMoved_) std::erase(*movedList_, this);
+}
+
+void Transform::Watch(std::vector<Transform*>& movedList, Component* head) {
+    movedList_ = &movedList;
+    watchHead_ = head;
+    if (worldDirty_) QueueAsMoved();
+}
+
+void Transform::Unwatch() {
+    if (movedList_ && queuedAsMoved_) std::erase(*movedList_, this);
+    movedList_ = nullptr;
+    watchHead_ = nullptr;
+    queuedAsMoved_ = false;
 }
 
 void Transform::UpdateWorld() const {

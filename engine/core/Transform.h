@@ -43,6 +43,8 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     int GetSiblingIndex() const;
 
+    ~Transform() override;
+
     // Keeps the world placement by default, as a designer dragging an object would expect.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
 
@@ -95,6 +97,17 @@ public:
     bool IsWorldDirty() const { return worldDirty_; }
     static std::uint64_t ChangeCount() { return changeCount_; }
 
+    // A system that mirrors placements (the physics) watches the transforms it mirrors: every
+    // change that reaches a watched transform (its own or an ancestor's) puts it once on the
+    // watcher's list of moved transforms, so the watcher looks at what moved and nothing else.
+    // `head` is the watcher's own record for this transform (the first of its colliders here).
+    // The watcher takes a transform off the list (TakenFromMovedList) when it reads it.
+    void Watch(std::vector<Transform*>& movedList, Component* head);
+    void Unwatch();
+    Component* watchHead() const { return watchHead_; }
+    void SetWatchHead(Component* head) { watchHead_ = head; }
+    void TakenFromMovedList() { queuedAsMoved_ = false; }
+
     ENGINE_FIELDS;
 
 private:
@@ -113,6 +126,12 @@ private:
     }
     void UpdateWorld() const;
     void MarkSubtreeChanged(std::uint64_t stamp);
+    void QueueAsMoved() {
+        if (movedList_ && !queuedAsMoved_) {
+            queuedAsMoved_ = true;
+            movedList_->push_back(this);
+        }
+    }
     void DetachFromParent();
 
     static inline std::uint64_t changeCount_ = 0;
@@ -124,6 +143,10 @@ private:
     mutable WorldPlacement world_;
     mutable bool worldDirty_ = true;
     std::uint64_t changeStamp_ = 0;
+    // The watcher's list and record; a watched transform that is dirty is always on the list.
+    std::vector<Transform*>* movedList_ = nullptr;
+    Component* watchHead_ = nullptr;
+    bool queuedAsMoved_ = false;
 };
 
 // Euler angles in degrees, applied as the editor does: z, then x, then y.

@@ -29,8 +29,9 @@ ENGINE_DESCRIBE(Collider, self, fields) {
 void Collider::OnEnable() { PhysicsWorld::Of(world()).Register(*this); }
 
 void Collider::PropertiesChanged() {
-    changedSinceSync_ = true;
-    if (physicsWorld_) physicsWorld_->collidersChanged_ = true;
+    if (!physicsWorld_ || queuedForSync_) return;  // unregistered: it is synced when it registers
+    queuedForSync_ = true;
+    physicsWorld_->changedColliders_.push_back(this);
 }
 
 void Collider::OnDisable() {

@@ -84,7 +84,8 @@ private:
     Motion motion_ = Motion::Static;
     bool inSimulation_ = false;
     bool pulledWhileAwake_ = false;
-    bool changedSinceSync_ = true;
+    bool queuedForSync_ = false;            // on the world's list of changed colliders
+    Collider* nextOnTransform_ = nullptr;   // the next collider the world watches this transform for
     int shapeVariant_ = 0;
     bool syncedTrigger_ = false;
     int depth_ = 0;                         // hierarchy depth, so that parents are written first

@@ -157,6 +157,8 @@ PhysicsWorld::PhysicsWorld()
     dynamics_->setForceUpdateAllAabbs(false);
     dynamics_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
     colliders_.reserve(ReservedColliders);
+    movedTransforms_.reserve(ReservedColliders);
+    changedColliders_.reserve(ReservedColliders);
     dynamic_.reserve(ReservedColliders);
     touching_.reserve(ReservedPairs);
     current_.reserve(ReservedPairs);
@@ -167,6 +169,9 @@ PhysicsWorld::PhysicsWorld()
 PhysicsWorld::~PhysicsWorld() {
     // Colliders normally leave before their world goes; any left are cut loose, not deleted.
     for (Collider* collider : colliders_) {
+        collider->transform().Unwatch();
+        collider->nextOnTransform_ = nullptr;
+        collider->queuedForSync_ = false;
         if (collider->inSimulation_) dynamics_->removeRigidBody(collider->body_.get());
         collider->inSimulation_ = false;
         collider->physicsWorld_ = nullptr;
@@ -211,6 +216,7 @@ void PhysicsWorld::Register(Collider& collider) {
     colliders_.push_back(&collider);
     collider.syncedParent_ = collider.transform().parent();
     collider.depth_ = DepthOf(collider.transform());
+    Watch(collider);
     EnsureShape(collider);
     Sync(collider, SyncFor::Query);
     RefreshBinding(collider);
@@ -229,6 +235,7 @@ void PhysicsWorld::Unregister(Collider& collider, Removal removal) {
     colliders_[collider.index_] = last;
     last->index_ = collider.index_;
     colliders_.pop_back();
+    StopWatching(collider, removal);
     collider.physicsWorld_ = nullptr;
     ForgetPairsOf(collider.GetInstanceID());
 
@@ -442,25 +449,59 @@ void PhysicsWorld::RebuildShape(Collider& collider) {
 void PhysicsWorld::SyncTransforms() { SyncAll(SyncFor::Query); }
 
 void PhysicsWorld::SyncAll(SyncFor purpose) {
-    const std::uint64_t changes = Transform::ChangeCount();
     syncedLastTime_ = 0;
-    if (changes == syncedChanges_ && !collidersChanged_) return;  // nothing moved or changed anywhere
-    const std::uint64_t since = syncedChanges_;
-    syncedChanges_ = changes;
-    collidersChanged_ = false;
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        Collider& collider = *colliders_[i];
-        const Transform& transform = collider.transform();
-        // A transform not dirty and stamped no later than the last sync has not moved since.
-        if (collider.changedSinceSync_ || transform.IsWorldDirty() || transform.changeStamp() > since) {
-            Sync(collider, purpose);
+    // By index: a sync may queue more (a collider bound anew), which this pass takes too.
+    for (std::size_t i = 0; i < movedTransforms_.size(); ++i) {
+        Transform& transform = *movedTransforms_[i];
+        transform.TakenFromMovedList();
+        for (auto* collider = static_cast<Collider*>(transform.watchHead()); collider; collider = collider->nextOnTransform_) {
+            Sync(*collider, purpose);
             ++syncedLastTime_;
         }
     }
+    movedTransforms_.clear();
+    for (std::size_t i = 0; i < changedColliders_.size(); ++i) {
+        Collider& collider = *changedColliders_[i];
+        collider.queuedForSync_ = false;
+        Sync(collider, purpose);
+        ++syncedLastTime_;
+    }
+    changedColliders_.clear();
+}
+
+void PhysicsWorld::Watch(Collider& collider) {
+    Transform& transform = collider.transform();
+    collider.nextOnTransform_ = static_cast<Collider*>(transform.watchHead());
+    transform.Watch(movedTransforms_, &collider);
+}
+
+void PhysicsWorld::StopWatching(Collider& collider, Removal removal) {
+    if (collider.queuedForSync_) {
+        std::erase(changedColliders_, &collider);
+        collider.queuedForSync_ = false;
+    }
+    // While deleting, the transform may be gone already; it takes itself off the moved list as it goes.
+    if (removal == Removal::Deleting) return;
+    Transform& transform = collider.transform();
+    auto* head = static_cast<Collider*>(transform.watchHead());
+    if (head == &collider) {
+        if (collider.nextOnTransform_) {
+            transform.SetWatchHead(collider.nextOnTransform_);
+        } else {
+            transform.Unwatch();
+        }
+    } else {
+        for (Collider* other = head; other; other = other->nextOnTransform_) {
+            if (other->nextOnTransform_ == &collider) {
+                other->nextOnTransform_ = collider.nextOnTransform_;
+                break;
+            }
+        }
+    }
+    collider.nextOnTransform_ = nullptr;
 }
 
 void PhysicsWorld::Sync(Collider& collider, SyncFor purpose) {
-    collider.changedSinceSync_ = false;
     const Transform& transform = collider.transform();
     if (transform.parent() != collider.syncedParent_) Reparented(collider);
     if (collider.ShapeVariant() != collider.shapeVariant_) RebuildShape(collider);

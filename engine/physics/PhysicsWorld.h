@@ -126,6 +126,8 @@ private:
     // Before a step Bullet refreshes the bounds of awake bodies itself; a query needs them now.
     enum class SyncFor { Step, Query };
     void SyncAll(SyncFor purpose);
+    void Watch(Collider& collider);
+    void StopWatching(Collider& collider, Removal removal);
     void Sync(Collider& collider, SyncFor purpose);
     void Reparented(Collider& collider);
     void PullDynamicBodies();
@@ -150,10 +152,11 @@ private:
     // Registered colliders (enabled, on active objects). Non-owning: a collider leaves before it
     // is deleted.
     std::vector<Collider*> colliders_;
-    // What the last sync saw: the transforms' change count, and whether a collider's own
-    // properties (or binding) changed since. A sync touches only colliders that moved or changed.
-    std::uint64_t syncedChanges_ = 0;
-    bool collidersChanged_ = true;
+    // What changed since the last sync: the watched transforms that moved (the colliders' own or
+    // an ancestor moved) and the colliders whose own properties or binding changed. A sync
+    // touches these and nothing else.
+    std::vector<Transform*> movedTransforms_;
+    std::vector<Collider*> changedColliders_;
     std::size_t syncedLastTime_ = 0;
     // The dynamic ones, parents before children, so that writing a parent never moves a child
     // that has already been written.

@@ -197,3 +197,47 @@ TEST_F(RoundTrip, WhatCannotBeWrittenIsWrittenAsNullAndListed) {
 
 }  // namespace
 }  // namespace asset_test
+
+namespace asset_test {
+namespace {
+
+// One scene reached by two histories: the second made and removed other objects first, so its
+// objects hold other handles and a map keyed by them iterates in another order.
+struct History {
+    engine::World world;
+    std::vector<std::string> mapOrder;  // the names, in the map's own order
+    std::string dump;
+
+    explicit History(bool churn) {
+        // Made before the others and removed before the last lane: that lane takes its handle.
+        engine::SceneObject* scratch = churn ? &world.scene().CreateObject("Scratch") : nullptr;
+        engine::SceneObject& root = world.scene().CreateObject("Probe");
+        auto& probe = root.AddComponent<AssetProbe>();
+        const char* names[] = {"Lane0", "Lane1", "Lane2", "Lane3"};
+        for (const char* name : names) {
+            if (scratch && std::string_view(name) == "Lane3") {
+                world.scene().Destroy(*scratch);
+                world.Step();
+            }
+            engine::SceneObject& child = world.scene().CreateObject(name, &root.transform());
+            probe.byObject[engine::Ref<engine::SceneObject>(child)] = std::string("path of ") + name;
+        }
+        for (const auto& [key, value] : probe.byObject) mapOrder.push_back(key->name());
+        engine::SceneWriter writer(nullptr);
+        dump = engine::SceneWriter::ToText(writer.Write(world.scene(), "Main"));
+    }
+};
+
+TEST(StableDumps, MapsKeyedByObjectsAreWrittenInTheOrderOfTheKeysPaths) {
+    const History plain(false);
+    const History churned(true);
+    ASSERT_NE(plain.mapOrder, churned.mapOrder) << "the two histories should give the map two orders";
+    EXPECT_EQ(plain.dump, churned.dump);
+    const std::size_t first = plain.dump.find("\"#Probe/Lane0\"");
+    const std::size_t last = plain.dump.find("\"#Probe/Lane3\"");
+    ASSERT_NE(first, std::string::npos) << plain.dump;
+    EXPECT_LT(first, last) << plain.dump;
+}
+
+}  // namespace
+}  // namespace asset_test

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIInput.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/WorldText.h"
 #include "WindowTestWorld.h"
 
@@ -129,6 +130,47 @@ TEST_F(InterfaceDrawing, AFilledImageDrawsOnlyItsFilledPart) {
     EXPECT_TRUE(Near(At(picture, {150, 320}), Background));
 }
 
+// An 8 x 8 red picture whose corner pixels are see-through, like a rounded button.
+std::filesystem::path WriteRoundedPicture(const std::filesystem::path& folder) {
+    render::PngImage picture;
+    picture.width = picture.height = 8;
+    picture.pixels.assign(8 * 8 * 4, 0);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool corner = (x == 0 || x == 7) && (y == 0 || y == 7);
+            std::uint8_t* p = &picture.pixels[static_cast<std::size_t>(y * 8 + x) * 4];
+            p[0] = 255;
+            p[3] = corner ? 0 : 255;
+        }
+    }
+    std::filesystem::create_directories(folder);
+    std::string error;
+    EXPECT_TRUE(render::PngFile::Write(folder / "rounded.png", picture, error)) << error;
+    return folder;
+}
+
+TEST_F(InterfaceDrawing, AStretchedPictureKeepsItsCornersAndFillsItsMiddle) {
+    const std::filesystem::path folder =
+        WriteRoundedPicture(std::filesystem::temp_directory_path() / ("crushlane-sprites-" + std::to_string(::getpid())));
+    render::RenderSettings settings;
+    settings.assetsFolder = folder;
+    settings.skyGradient = false;
+    settings.ground = false;
+    world->AddSystem<render::RenderSystem>(settings);  // drawn over the fixture's renderer
+    engine::Sprite sprite;
+    sprite.imagePath("rounded.png");
+    engine::UIElement& element = MakeElement(*canvas, "Wide", {{0, 0}, {0, 0}, {20, 300}, {240, 48}});
+    element.sceneObject().AddComponent<engine::Image>().sprite(&sprite);
+    element.sceneObject().SetActive(true);
+    const render::PngImage picture = Frame();
+    std::filesystem::remove_all(folder);
+
+    EXPECT_TRUE(Reddish(At(picture, {140, 324})));  // the middle
+    EXPECT_TRUE(Near(At(picture, {20.5f, 300.5f}), Background, 40));  // the see-through corner stays small:
+    EXPECT_TRUE(Reddish(At(picture, {36, 301})));  // a plain stretch would make it 30 pixels wide
+    EXPECT_TRUE(Near(At(picture, {140, 352}), Background));  // above it
+}
+
 TEST_F(InterfaceDrawing, TextDrawsInsideItsRectangleOnly) {
     const Shape rect{{0, 0}, {0, 0}, {20, 200}, {230, 60}};
     engine::UIElement& element = MakeElement(*canvas, "Title", rect);
@@ -208,6 +250,27 @@ TEST_F(InterfaceDrawing, APressAndReleaseFromSdlOnAButtonClickItOnce) {
     PumpEvents(10);
     world->Step();
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(InterfaceDrawing, AFingerTapOnAButtonClicksItLikeTheMouse) {
+    engine::UIInput::Of(*world);
+    engine::Button& button = MakeButton({{0, 0}, {0, 0}, {40, 200}, {150, 60}}, Red);
+    int clicks = 0;
+    button.onClick.Add([&clicks] { ++clicks; });
+    const auto touch = [&](Uint32 type, glm::vec2 screenPoint) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.x = screenPoint.x / static_cast<float>(Width);  // fractions of the window, y down
+        event.tfinger.y = 1.0f - screenPoint.y / static_cast<float>(Height);
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    };
+    touch(SDL_FINGERDOWN, {115, 230});
+    touch(SDL_FINGERUP, {115, 230});
+    PumpEvents(10);
+    world->Step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_NEAR(engine::PointerInput::Of(*world).releasePosition().x, 115.0f, 0.01f);
+    EXPECT_NEAR(engine::PointerInput::Of(*world).releasePosition().y, 230.0f, 0.01f);
 }
 
 TEST_F(InterfaceDrawing, LosingFocusPausesTheGameAndRegainingItResumes) {
