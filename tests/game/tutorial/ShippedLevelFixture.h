@@ -17,6 +17,8 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/PointerScript.h"
 #include "engine/time/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIInput.h"
 #include "game/level/LevelBehaviour.h"
 #include "game/level/LevelGameController.h"
 
@@ -34,6 +36,7 @@ protected:
         engine::SceneLoader(*database).Load(database->project().startScene, report);
         ASSERT_FALSE(report.HasErrors()) << report.Count() << " problems loading the start scene";
         script = &engine::PointerScript::Of(world);
+        engine::UIInput::Of(world);
         world.Step();
     }
     void TearDown() override { database.reset(); }
@@ -49,12 +52,26 @@ protected:
         if (!found) throw std::runtime_error("the level has no such component");
         return *found;
     }
-    // The play button's press.
+    // A tap on an interface button, through the pointer.
+    void Tap(const engine::Component& button) {
+        const glm::vec3 at = button.transform().position();
+        script->Tap({at.x, at.y}).Wait(1);
+        RunScript();
+    }
+    // The start screen's play button.
     void Play() {
-        game::LevelBehaviour& level = Level();
-        level.levelState = game::LevelState::Game;
-        level.StartGame();
-        world.Step();
+        world.StepFrames(30);
+        const engine::Button* play = nullptr;
+        for (engine::Button* button : ButtonsInLevel()) {
+            if (button->sceneObject().activeInHierarchy() && button->sceneObject().name() == "PlayButton") play = button;
+        }
+        if (!play) throw std::runtime_error("the level shows no play button");
+        Tap(*play);
+    }
+    std::vector<engine::Button*> ButtonsInLevel() const {
+        std::vector<engine::Button*> buttons;
+        Level().sceneObject().GetComponentsInChildren(buttons, true);
+        return buttons;
     }
     void Seconds(float seconds) { world.StepFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
