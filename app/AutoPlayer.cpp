@@ -1,19 +1,61 @@
 #include "app/AutoPlayer.h"
 
+#include <algorithm>
+#include <limits>
+#include <optional>
 #include <vector>
 
+#include <glm/geometric.hpp>
+
+#include "engine/core/SceneObject.h"
 #include "engine/core/TypeOf.h"
 #include "engine/random/Random.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/PointerScript.h"
 #include "engine/time/Time.h"
+#include "engine/time/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIElement.h"
+#include "game/board/GridBox.h"
+#include "game/board/VehicleController.h"
+#include "game/economy/EntityCreateButton.h"
+#include "game/economy/LevelUpSpawnCar_Button.h"
+#include "game/enemies/EnemyCombatBehaviour.h"
+#include "game/enemies/EnemyMovement.h"
 #include "game/level/LevelGameController.h"
+#include "game/level/LevelUIManager.h"
+#include "game/level/TowerScript.h"
 #include "game/tutorial/TutorialBase.h"
+#include "game/vehicles/Entity_Vehicle.h"
+#include "game/vehicles/PathController.h"
 
 namespace crushlane {
 
 ENGINE_REGISTER_TYPE(AutoPlayer);
 
 namespace {
-// A tutorial step is showing: the level is not over while the player is being taught.
+
+constexpr const char* LaneTag = "CombatLine";
+constexpr const char* OnLaneTag = "Vehicle";
+constexpr int TopVehicleLevel = 5;
+// How far up a lane, from its entry cell, a vehicle is dropped.
+constexpr float DropAlongLane = 6.0f;
+constexpr int DragMoveFrames = 6;
+
+std::optional<glm::vec2> WorldToScreen(const glm::vec3& world) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return std::nullopt;
+    const glm::vec3 screen = camera->WorldToScreenPoint(world);
+    return glm::vec2(screen.x, screen.y);
+}
+
+template <class T>
+T* InLevel(const game::LevelBehaviour& level) {
+    return level.sceneObject().GetComponentInChildren<T>();
+}
+
+// A tutorial step is showing: the level is not over while the player is being taught, and the
+// hint follower has the pointer.
 bool TutorialRuns(const game::LevelBehaviour& level) {
     // Kept between frames so that the look costs no allocation.
     static std::vector<game::TutorialBase*> steps;
@@ -24,28 +66,183 @@ bool TutorialRuns(const game::LevelBehaviour& level) {
     }
     return false;
 }
+
 }  // namespace
+
+engine::PointerScript& AutoPlayer::Pointer() { return engine::PointerScript::Of(world()); }
 
 void AutoPlayer::OnUpdate() {
     auto* controller = game::LevelGameController::Instance();
     game::LevelBehaviour* level = controller ? controller->CurrentLevel() : nullptr;
     if (!level) return;
-    if (level->Handle() != level_) {
-        level_ = level->Handle();
-        elapsed_ = 0.0f;
+    if (level->Handle() != level_) NewLevel(*level);
+    const bool taught = level->levelState == game::LevelState::Game && TutorialRuns(*level);
+    if (!taught) elapsed_ += engine::Time::deltaTime();
+    sinceAction_ += engine::Time::deltaTime();
+    game::LevelUIManager* screens = level->sceneObject().GetComponentInChildren<game::LevelUIManager>(true);
+    if (!screens) {
+        PlayWithoutScreens(*level);
+        return;
     }
-    if (level->levelState != game::LevelState::Game || !TutorialRuns(*level)) elapsed_ += engine::Time::deltaTime();
-    if (level->levelState == game::LevelState::Start && elapsed_ >= secondsBeforePlay) {
-        level->levelState = game::LevelState::Game;
-        level->StartGame();
-    } else if (level->levelState == game::LevelState::Game && elapsed_ >= secondsBeforePlay + secondsOfPlay) {
-        level->levelState = game::LevelState::Finish;
-        level->FinishGame(engine::Random::value() < winChance);
+    if (taught || !Pointer().IsDone() || sinceAction_ < secondsBetweenActions) return;
+    if (PlayWithScreens(*level, *screens)) sinceAction_ = 0.0f;
+}
+
+void AutoPlayer::NewLevel(const game::LevelBehaviour& level) {
+    level_ = level.Handle();
+    elapsed_ = 0.0f;
+    playsThisLevel_ = engine::Random::value() < winChance;
+}
+
+void AutoPlayer::PlayWithoutScreens(game::LevelBehaviour& level) {
+    if (level.levelState == game::LevelState::Start && elapsed_ >= secondsBeforePlay) {
+        level.levelState = game::LevelState::Game;
+        level.StartGame();
+    } else if (level.levelState == game::LevelState::Game && elapsed_ >= secondsBeforePlay + secondsOfPlay) {
+        level.levelState = game::LevelState::Finish;
+        level.FinishGame(playsThisLevel_);
     }
 }
 
+bool AutoPlayer::PlayWithScreens(game::LevelBehaviour& level, game::LevelUIManager& screens) {
+    switch (level.levelState) {
+        case game::LevelState::Start: {
+            const engine::SceneObject* start = screens.StartScreen.Get();
+            if (elapsed_ < secondsBeforePlay || !start || !start->activeInHierarchy()) return false;
+            return TryPress(start->GetComponentInChildren<engine::Button>());
+        }
+        case game::LevelState::Game:
+            return playsThisLevel_ && PlayTurn(level, screens);
+        case game::LevelState::Finish: {
+            for (const engine::SceneObject* end : {screens._nextButton.Get(), screens._retryButton.Get()}) {
+                if (end && end->activeInHierarchy() && TryPress(end->GetComponent<engine::Button>())) return true;
+            }
+            return false;
+        }
+    }
+    return false;
+}
+
+// One action: merge two equal vehicles, else send one at the zombie nearest the base, else buy,
+// else upgrade when the coins allow it and one more vehicle.
+bool AutoPlayer::PlayTurn(game::LevelBehaviour& level, game::LevelUIManager& screens) {
+    game::VehicleController* vehicles = InLevel<game::VehicleController>(level);
+    if (!vehicles) return false;
+    onBoard_.clear();
+    for (const auto& entity : vehicles->entityList) {
+        auto* vehicle = dynamic_cast<game::Entity_Vehicle*>(entity.Get());
+        if (vehicle && vehicle->sceneObject().activeInHierarchy() && !vehicle->CompareTag(OnLaneTag) &&
+            vehicle->currentGridBox && !vehicle->currentGridBox->CompareTag(LaneTag)) {
+            onBoard_.push_back(vehicle);
+        }
+    }
+    if (TryMerge(onBoard_) || TrySendToLane(level, onBoard_)) return true;
+    const engine::SceneObject* gameScreen = screens.GameScreen.Get();
+    if (!gameScreen) return false;
+    const auto* buy = gameScreen->GetComponentInChildren<game::EntityCreateButton>();
+    const auto* upgrade = gameScreen->GetComponentInChildren<game::LevelUpSpawnCar_Button>();
+    if (upgrade && buy && upgrade->GetCurrentPrice() >= 0 && buy->_currencyContainer &&
+        buy->_currencyContainer->TotalCoin() >= upgrade->GetCurrentPrice() + 2 * std::max(0, buy->GetCurrentPrice()) &&
+        TryPress(upgrade->_button.Get())) {
+        return true;
+    }
+    return buy && TryPress(buy->_button.Get());
+}
+
+bool AutoPlayer::TryMerge(const std::vector<game::Entity_Vehicle*>& onBoard) {
+    for (std::size_t i = 0; i < onBoard.size(); ++i) {
+        for (std::size_t j = i + 1; j < onBoard.size(); ++j) {
+            if (onBoard[i]->type != onBoard[j]->type || onBoard[i]->Level() >= TopVehicleLevel) continue;
+            const auto from = WorldToScreen(onBoard[i]->transform().position());
+            const auto to = WorldToScreen(onBoard[j]->transform().position());
+            if (!from || !to) return false;
+            Drag(*from, *to);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AutoPlayer::TrySendToLane(game::LevelBehaviour& level, const std::vector<game::Entity_Vehicle*>& onBoard) {
+    if (onBoard.empty()) return false;
+    zombies_.clear();
+    world().scene().FindAll(zombies_);
+    const game::TowerScript* base = InLevel<game::TowerScript>(level);
+    const game::PathController* paths = InLevel<game::PathController>(level);
+    if (!base || !paths) return false;
+    const glm::vec3 basePosition = base->transform().position();
+    const game::EnemyCombatBehaviour* nearest = nullptr;
+    float nearestDistance = std::numeric_limits<float>::max();
+    for (const game::EnemyCombatBehaviour* zombie : zombies_) {
+        if (!zombie->isAlive || !zombie->_movement || !zombie->_movement->OnPath()) continue;
+        const float distance = glm::distance(zombie->transform().position(), basePosition);
+        if (distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = zombie;
+        }
+    }
+    if (!nearest) return false;
+    lanes_.clear();
+    level.sceneObject().GetComponentsInChildren(lanes_);
+    const game::GridBox* lane = nullptr;
+    for (const game::GridBox* candidate : lanes_) {
+        if (candidate->CompareTag(LaneTag) && paths->GetPath(candidate) == nearest->_movement->m_Path.Get()) {
+            lane = candidate;
+        }
+    }
+    if (!lane) return false;
+    // The weakest vehicle that kills the zombie outright, else the strongest there is.
+    const int needed = static_cast<int>(nearest->type);
+    game::Entity_Vehicle* chosen = nullptr;
+    for (game::Entity_Vehicle* vehicle : onBoard) {
+        const bool strongEnough = vehicle->Level() >= needed;
+        if (!chosen) {
+            chosen = vehicle;
+        } else if (strongEnough && (chosen->Level() < needed || vehicle->Level() < chosen->Level())) {
+            chosen = vehicle;
+        } else if (!strongEnough && chosen->Level() < needed && vehicle->Level() > chosen->Level()) {
+            chosen = vehicle;
+        }
+    }
+    const auto from = WorldToScreen(chosen->transform().position());
+    const auto to = WorldToScreen(lane->transform().position() + glm::vec3(0.0f, 0.0f, DropAlongLane));
+    if (!from || !to) return false;
+    Drag(*from, *to);
+    return true;
+}
+
+bool AutoPlayer::Pressable(const engine::Button* button) {
+    return button && button->isActiveAndEnabled() && button->interactable();
+}
+
+bool AutoPlayer::TryPress(const engine::Button* button) {
+    if (!Pressable(button)) return false;
+    Tap(ScreenOf(*button));
+    return true;
+}
+
+glm::vec2 AutoPlayer::ScreenOf(const engine::Button& button) {
+    const auto* rect = button.sceneObject().GetComponent<engine::UIElement>();
+    if (!rect) return glm::vec2(button.transform().position());
+    const auto corners = rect->GetWorldCorners();
+    return glm::vec2((corners[0] + corners[2]) * 0.5f);
+}
+
+// Gestures are queued from inside a frame: a frame's pause first keeps the press apart from the
+// first move (the script hands out at the end of each frame what the next frame is to see).
+void AutoPlayer::Tap(glm::vec2 at) {
+    if (!handsOff_) Pointer().Wait(1).Tap(at);
+    ++taps_;
+}
+
+void AutoPlayer::Drag(glm::vec2 from, glm::vec2 to) {
+    if (!handsOff_) Pointer().Wait(1).Drag(from, to, DragMoveFrames);
+    ++drags_;
+}
+
 ENGINE_DESCRIBE(AutoPlayer, self, fields) {
-    fields("secondsBeforePlay", self.secondsBeforePlay)("secondsOfPlay", self.secondsOfPlay)("winChance", self.winChance);
+    fields("secondsBeforePlay", self.secondsBeforePlay)("secondsBetweenActions", self.secondsBetweenActions)(
+        "winChance", self.winChance)("secondsOfPlay", self.secondsOfPlay);
 }
 
 }  // namespace crushlane

@@ -1,24 +1,81 @@
 #pragma once
 
+#include <vector>
+
+#include <glm/vec2.hpp>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Button;
+class PointerScript;
+}  // namespace engine
+
+namespace game {
+class EnemyCombatBehaviour;
+class Entity_Vehicle;
+class GridBox;
+class LevelBehaviour;
+class LevelUIManager;
+class VehicleController;
+}  // namespace game
 
 namespace crushlane {
 
-// Plays the current level like a patient player: presses play after a moment, then ends the level
-// as won or lost after a while, as the shared random source decides.
+// Plays the current level as a player would, through the screen only: it taps the play, buy,
+// upgrade, next and retry buttons and drags vehicles with the pointer, merging equal ones and
+// dropping one on the lane of the zombie nearest the base. At the start of each level it decides,
+// with `winChance`, whether to set out to win it or to leave it to the zombies (and lose it). A
+// level without screens (the loop built in code) is started, and ended directly as won or lost
+// with that chance.
 class AutoPlayer final : public engine::Behaviour {
 public:
     float secondsBeforePlay = 1.0f;
-    float secondsOfPlay = 5.0f;
+    // Between two actions, as a player's hand needs.
+    float secondsBetweenActions = 0.3f;
     float winChance = 0.75f;
+    // Levels without screens only: how long they run.
+    float secondsOfPlay = 5.0f;
+
+    // A replay feeds the pointer from its recording, which holds this player's gestures already:
+    // the player then decides as before (its draws stay in step) but moves no pointer itself.
+    void HandsOff(bool value) { handsOff_ = value; }
+
+    int Taps() const { return taps_; }
+    int Drags() const { return drags_; }
 
     void OnUpdate() override;
     ENGINE_FIELDS;
 
 private:
+    void NewLevel(const game::LevelBehaviour& level);
+    void PlayWithoutScreens(game::LevelBehaviour& level);
+    bool PlayWithScreens(game::LevelBehaviour& level, game::LevelUIManager& screens);
+    bool PlayTurn(game::LevelBehaviour& level, game::LevelUIManager& screens);
+    bool TryMerge(const std::vector<game::Entity_Vehicle*>& onBoard);
+    bool TrySendToLane(game::LevelBehaviour& level, const std::vector<game::Entity_Vehicle*>& onBoard);
+    bool TryPress(const engine::Button* button);
+
+    void Tap(glm::vec2 at);
+    void Drag(glm::vec2 from, glm::vec2 to);
+    engine::PointerScript& Pointer();
+
+    static glm::vec2 ScreenOf(const engine::Button& button);
+    static bool Pressable(const engine::Button* button);
+
     float elapsed_ = 0.0f;
+    float sinceAction_ = 0.0f;
+    bool playsThisLevel_ = true;
+    bool handsOff_ = false;
+    int taps_ = 0;
+    int drags_ = 0;
     engine::ObjectHandle level_;
+    // Kept between frames so that a turn allocates nothing once the lists have grown.
+    std::vector<game::Entity_Vehicle*> onBoard_;
+    std::vector<game::EnemyCombatBehaviour*> zombies_;
+    std::vector<game::GridBox*> lanes_;
 };
 
 }  // namespace crushlane

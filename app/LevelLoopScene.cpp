@@ -2,6 +2,9 @@
 
 #include "app/AutoPlayer.h"
 #include "app/HintFollower.h"
+#include "engine/scene/PointerScript.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIInput.h"
 #include "game/level/LevelGameController.h"
 
 namespace crushlane {
@@ -22,11 +25,18 @@ void LevelLoopScene::Build(engine::World& world) {
     controllerObject.SetActive(true);
 }
 
-void LevelLoopScene::AddAutoPlayer(engine::World& world, float winChance, bool followHints) {
-    engine::SceneObject& player = world.scene().CreateObject("AutoPlayer");
-    player.AddComponent<AutoPlayer>().winChance = winChance;
+AutoPlayer& LevelLoopScene::AddAutoPlayer(engine::World& world, float winChance, bool followHints) {
+    // The player's hand: a scripted pointer, and the interface input that turns it into clicks.
+    engine::PointerScript::Of(world);
+    engine::UIInput::Of(world);
+    engine::SceneObject& object = world.scene().CreateObject("AutoPlayer");
+    auto& player = object.AddComponent<AutoPlayer>();
+    player.winChance = winChance;
+    // A replay feeds the pointer the gestures it recorded, the player's and the hints' alike.
+    player.HandsOff(!followHints);
     // Follows a tutorial's hints while one shows them.
-    if (followHints) player.AddComponent<HintFollower>();
+    if (followHints) object.AddComponent<HintFollower>();
+    return player;
 }
 
 }  // namespace crushlane

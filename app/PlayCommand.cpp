@@ -15,6 +15,8 @@
 #include "engine/scene/Screen.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/time/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIInput.h"
 #include "render/LogHistory.h"
 #include "render/PlaySession.h"
 #include "render/RenderSystem.h"
@@ -143,6 +145,8 @@ int PlayCommand::Run(std::ostream& out, std::ostream& err) {
     if (!StartScene::Load(*database, *folder, "play", out, err)) return ExitFailed;
     // The layer table is known once the project has loaded.
     renderer.settings().shadowLayers = engine::LayerMask::GetMask({"Entity", "Enemy", "Vehicle"});
+    // The levels are played through their screens: the pointer must reach the buttons.
+    engine::UIInput::Of(world);
     // A session recorded with the automatic player (by sim) is watched with it.
     if (replay && replay->autoPlayerWinChance) LevelLoopScene::AddAutoPlayer(world, *replay->autoPlayerWinChance, false);
     if (!automation_.Attach(world, Automation::Setup{seed, content, false, std::nullopt}, err)) return ExitFailed;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/AutoPlayer.h"
 #include "app/LevelLoopScene.h"
 #include "app/StartScene.h"
 #include "app/ValidateCommand.h"
@@ -22,6 +23,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/time/World.h"
 #include "game/level/LevelGameController.h"
+#include "game/stats/StatsManager.h"
 #include "game/tutorial/TutorialBase.h"
 #include "game/tutorial/TutorialController.h"
 
@@ -36,6 +38,8 @@ constexpr double FrameSeconds = 1.0 / 60.0;
 constexpr int LevelRunFrameLimit = 60 * 60 * 60 * 10;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
+// The balance the summary shows: the coins of the shipped content.
+constexpr const char* CoinKey = "Coin";
 
 bool HoldsProject(const fs::path& folder) { return StartScene::HoldsProject(folder); }
 
@@ -78,12 +82,18 @@ public:
 
     int wins = 0;
     int losses = 0;
+    int kills = 0;
+    int purchases = 0;
 
 private:
     std::ostream& Line() {
         const engine::Clock& clock = world_.clock();
         return out_ << "frame " << std::setw(6) << clock.frameCount << "  t=" << std::fixed << std::setprecision(2)
                     << std::setw(7) << clock.time << "  ";
+    }
+    static int Count(const game::StatsManager& stats, game::StatType type) {
+        const game::StatItem* row = stats.statItems.Find(type);
+        return row ? row->counter : 0;
     }
     int Level() const { return world_.Settings().GetInt(game::LevelAdjustor::LevelKey, 1); }
 
@@ -93,8 +103,13 @@ private:
     void OnStarted(game::LevelBehaviour& level) {
         Line() << "level " << Level() << " started (" << level.name() << ")\n";
     }
-    void OnGameOver(game::LevelBehaviour&, bool succeed) {
+    void OnGameOver(game::LevelBehaviour& level, bool succeed) {
         (succeed ? wins : losses) += 1;
+        // The level's own counts, read before it is thrown away.
+        if (const auto* stats = level.sceneObject().GetComponentInChildren<game::StatsManager>(true)) {
+            kills += Count(*stats, game::StatType::Killed_Enemies);
+            purchases += Count(*stats, game::StatType::Purchased_Vehicles);
+        }
         Line() << "level " << Level() << (succeed ? " won" : " lost") << "\n";
     }
     void OnDisposed() { Line() << "level disposed\n"; }
@@ -126,7 +141,7 @@ SimCommand::SimCommand(CLI::App& app, const AppOptions& options)
         ->capture_default_str()
         ->check(CLI::Range(0, 100000000));
     command_->add_option("--seed", seed_, "Seed of the shared random source")->capture_default_str();
-    command_->add_option("--win-chance", winChance_, "Chance that the automatic player wins a level")
+    command_->add_option("--win-chance", winChance_, "Chance that the automatic player sets out to win a level (else it leaves it to the zombies)")
         ->capture_default_str()
         ->check(CLI::Range(0.0f, 1.0f));
     command_->add_flag("--persist", persist_, "Play on the stored progress in --data-dir instead of a fresh one");
@@ -230,8 +245,9 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) {
     const std::chrono::duration<double> wallSeconds = std::chrono::steady_clock::now() - wallStart;
     exitCode = automation_.Finish(static_cast<std::uint64_t>(framesRun), err);
 
-    out << "after " << framesRun << " frames: " << trace.wins << " won, " << trace.losses << " lost, now on level "
-        << world.Settings().GetInt(game::LevelAdjustor::LevelKey, 1) << "\n";
+    out << "after " << framesRun << " frames: " << trace.wins << " won, " << trace.losses << " lost, " << trace.kills
+        << " killed, " << trace.purchases << " bought, " << world.Settings().GetInt(CoinKey, 0)
+        << " coins, now on level " << world.Settings().GetInt(game::LevelAdjustor::LevelKey, 1) << "\n";
     PrintSpeed(out, world.clock().realtimeSinceStartup, wallSeconds.count());
 
     if (!dumpFile_.empty()) {

@@ -1,6 +1,7 @@
 #include "testkit/SteadyScene.h"
 
 #include "testkit/BoardPlay.h"
+#include "testkit/EnemyPlay.h"
 
 namespace testkit {
 
@@ -8,6 +9,9 @@ const std::vector<SteadySceneEntry>& SteadyScenes() {
     static const std::vector<SteadySceneEntry> scenes{
         // 20 s: every kind of gesture and a full lane run.
         {"board", 1200, [] { return std::make_unique<BoardPlay>(); }},
+        // 20 s: zombies of every kind hit, crushed, burst, fallen as ragdolls and back in their pools,
+        // and the routines and waits of their deaths at their most.
+        {"enemies", 1200, [] { return std::make_unique<EnemyPlay>(EnemyPlay::Load{100, 24, 60.0f, 10, 2}); }},
     };
     return scenes;
 }

@@ -10,6 +10,8 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIInput.h"
 #include "game/board/GridBox.h"
 
 namespace game {
@@ -48,7 +50,9 @@ void InputController::OnEnable() {
 }
 
 void InputController::OnUpdate() {
-    if (engine::Input::GetMouseButtonDown(PrimaryButton) && PressedOnOwnObject()) {
+    // A press on the interface (a button drawn over the board) belongs to the interface.
+    if (engine::Input::GetMouseButtonDown(PrimaryButton) && !engine::UIInput::IsPointerOverUI() &&
+        PressedOnOwnObject()) {
         _dragging = true;
         if (onMouseDownDelegate.HasListeners()) onMouseDownDelegate.Raise();
     }

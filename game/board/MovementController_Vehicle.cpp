@@ -2,6 +2,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeOf.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIInput.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -70,6 +72,8 @@ void MovementController_Vehicle::ClearHighlight() {
 }
 
 GridBox* MovementController_Vehicle::LaneCellUnderPointer() const {
+    // Screen-space interface has no colliders for the block layer to meet: ask the interface.
+    if (engine::UIInput::IsPointerOverUI()) return nullptr;
     if (PointerHit(BlockDistance, _rayBlockLayer)) return nullptr;
     engine::SceneObject* surface = PointerHit(LaneDistance, _gameAreaLayer);
     return surface ? surface->GetComponentInParent<GridBox>() : nullptr;

@@ -9,8 +9,17 @@
 #include "engine/assets/LoadReport.h"
 #include "engine/assets/ValidationContext.h"
 #include "game/economy/CollectableModel.h"
+#include "game/board/EntityType.h"
+#include "game/economy/ButtonPriceUpdater.h"
+#include "game/economy/ChangeSpawnEntity.h"
 #include "game/economy/CurrencyContainer.h"
+#include "game/economy/CurrencyItem.h"
+#include "game/economy/CurrencyManager.h"
+#include "game/economy/EntityCreateButton.h"
+#include "game/economy/LevelUpSpawnCar_Button.h"
+#include "game/economy/PriceListModel.h"
 #include "game/level/LevelAdjustor.h"
+#include "game/level/LevelRules.h"
 
 namespace game {
 
@@ -29,7 +38,35 @@ bool IsNumber(std::string_view text) {
     engine::AssetValidator::RequireFields<CurrencyContainer>({"_text", "_collectable", "_currencyImage"}) &&
     engine::AssetValidator::RequireFields<CollectableModel>({"_id"}) &&
     engine::AssetValidator::AddRule("currencies keep their balance under a key of their own",
-                                    &EconomyRules::CheckCurrencyIds);
+                                    &EconomyRules::CheckCurrencyIds) &&
+    engine::AssetValidator::AddCheck<PriceListModel>("price lists hold prices", &EconomyRules::CheckPriceList) &&
+    // A button shows its price and charges its counter; its face changes with what it can sell.
+    engine::AssetValidator::RequireFields<ButtonPriceUpdater>({"_priceList", "_priceText", "_buttonImage",
+                                                               "_currencyContainer", "_buttonDisabledImage",
+                                                               "_buttonActiveImage", "_button"}) &&
+    engine::AssetValidator::AddCheck<EntityCreateButton>(
+        "a level's buy button buys on its board",
+        [](const EntityCreateButton& button, const engine::ValidationContext& context, engine::LoadReport& report) {
+            if (LevelRules::InLevel(button) && !button._entityController) {
+                context.Report(report, button, "_entityController",
+                               "is not set in the level: the button would sell nothing");
+            }
+        }) &&
+    engine::AssetValidator::RequireFields<LevelUpSpawnCar_Button>(
+        {"_vehicleCreateButton", "_changeSpawnEntity", "_newCarImage", "_carsSprites", "_currentValue", "_nextValue"}) &&
+    engine::AssetValidator::AddCheck<LevelUpSpawnCar_Button>("upgrades stay within the vehicle levels",
+                                                             &EconomyRules::CheckUpgradeButton) &&
+    engine::AssetValidator::AddCheck<ChangeSpawnEntity>(
+        "a level's upgrades reach its board",
+        [](const ChangeSpawnEntity& change, const engine::ValidationContext& context, engine::LoadReport& report) {
+            if (LevelRules::InLevel(change) && !change._vehicleController) {
+                context.Report(report, change, "_vehicleController",
+                               "is not set in the level: upgrades would not change what is bought");
+            }
+        }) &&
+    // A kill reward flies a copy of the coin from where the zombie died to the counter it pays.
+    engine::AssetValidator::RequireFields<CurrencyManager>(
+        {"_levelBehaviour", "_coinContainer", "_animationFinishPoint", "_currencyItem", "_canvas"});
 
 }  // namespace
 
@@ -58,6 +95,40 @@ void EconomyRules::CheckCurrencyIds(const engine::ValidationContext& context, en
                                ": both currencies would keep their balance under one key");
         }
     });
+}
+
+void EconomyRules::CheckPriceList(const PriceListModel& prices, const engine::ValidationContext& context,
+                                  engine::LoadReport& report) {
+    const auto& cost = prices._priceList.cost;
+    if (cost.empty()) {
+        context.Report(report, prices, "_priceList.cost", "is empty: a button selling from it would have no price");
+        return;
+    }
+    for (std::size_t i = 0; i < cost.size(); ++i) {
+        if (cost[i].Amount >= 0) continue;
+        context.Report(report, prices, "_priceList.cost[" + std::to_string(i) + "].Amount",
+                       "is " + std::to_string(cost[i].Amount) + ": a price below zero would pay the buyer");
+    }
+}
+
+void EconomyRules::CheckUpgradeButton(const LevelUpSpawnCar_Button& button, const engine::ValidationContext& context,
+                                      engine::LoadReport& report) {
+    const PriceListModel* prices = button._priceList.Get();
+    if (!prices) return;  // reported as a required field
+    const int upgrades = static_cast<int>(prices->_priceList.cost.size());
+    const int vehicleLevels = static_cast<int>(EngineEnumInfo(EntityType{}).Entries().size());
+    if (upgrades > vehicleLevels - 1) {
+        context.Report(report, button, "_priceList",
+                       "sells " + std::to_string(upgrades) + " upgrades, but there are only " +
+                           std::to_string(vehicleLevels) + " vehicle levels (" + std::to_string(vehicleLevels - 1) +
+                           " upgrades at most)");
+    }
+    const std::size_t pictures = static_cast<std::size_t>(upgrades) + 1;
+    if (!button._carsSprites.empty() && button._carsSprites.size() < pictures) {
+        context.Report(report, button, "_carsSprites",
+                       "holds " + std::to_string(button._carsSprites.size()) + " pictures; the button shows the " +
+                           "vehicle of every level it upgrades to, so it needs " + std::to_string(pictures));
+    }
 }
 
 }  // namespace game

@@ -7,7 +7,11 @@
 #include "engine/assets/AssetValidator.h"
 #include "engine/assets/LoadReport.h"
 #include "engine/assets/ValidationContext.h"
+#include "game/level/GameManager.h"
 #include "game/level/LevelGameController.h"
+#include "game/level/LevelPassBehaviour.h"
+#include "game/level/LevelUIManager.h"
+#include "game/level/TowerScript.h"
 #include "game/runtime/ValidationTrees.h"
 
 namespace game {
@@ -43,7 +47,26 @@ void CheckEntries(const LevelGameController& controller, const TemplateList& lis
 [[maybe_unused]] const bool levelRulesRegistered =
     engine::AssetValidator::AddCheck<LevelGameController>("level lists can build every level",
                                                           &LevelRules::CheckLevelLists) &&
-    engine::AssetValidator::AddRule("one level-flow controller per scene", &LevelRules::CheckOneControllerPerScene);
+    engine::AssetValidator::AddRule("one level-flow controller per scene", &LevelRules::CheckOneControllerPerScene) &&
+    engine::AssetValidator::RequireFields<GameManager>({"_coinContainer", "_goldContainer", "_uIManager", "_levelBehaviour"}) &&
+    engine::AssetValidator::AddCheck<GameManager>("starting coins and idle prizes can be paid",
+                                                  &LevelRules::CheckGameManager) &&
+    engine::AssetValidator::AddCheck<TowerScript>(
+        "a level's base knows its level",
+        [](const TowerScript& base, const engine::ValidationContext& context, engine::LoadReport& report) {
+            // A base prefab leaves its level to the level that instances it.
+            if (LevelRules::InLevel(base) && !base._levelBehaviour) {
+                context.Report(report, base, "_levelBehaviour",
+                               "is not set in the level: zombies reaching the base would never lose the level");
+            }
+        }) &&
+    engine::AssetValidator::RequireFields<LevelPassBehaviour>({"_levelBehaviour"}) &&
+    // Every screen the level switches, and what ends the level from them.
+    engine::AssetValidator::RequireFields<LevelUIManager>(
+        {"StartScreen", "GameScreen", "WinScreen", "FailScreen", "UpgradeScreen", "_levelText", "_coinContainer",
+         "_gemContainer", "_gemEndScreenPos", "_nextButton", "_retryButton"}) &&
+    engine::AssetValidator::AddCheck<LevelUIManager>("a level's screens know their level",
+                                                     &LevelRules::CheckScreensInLevel);
 
 }  // namespace
 
@@ -77,6 +100,38 @@ void LevelRules::CheckOneControllerPerScene(const engine::ValidationContext& con
             context.Report(report, *controllers[i], {},
                            "a second LevelGameController in this scene: each would build and run a level of its own");
         }
+    }
+}
+
+bool LevelRules::InLevel(const engine::Component& component) {
+    return ValidationTrees::TopOf(component.sceneObject()).GetComponent<LevelBehaviour>() != nullptr;
+}
+
+void LevelRules::CheckScreensInLevel(const LevelUIManager& screens, const engine::ValidationContext& context,
+                                     engine::LoadReport& report) {
+    // A screens prefab leaves these to the level that instances it.
+    if (!InLevel(screens)) return;
+    const auto require = [&](bool set, const char* field, const char* why) {
+        if (!set) context.Report(report, screens, field, std::string("is not set in the level: ") + why);
+    };
+    require(static_cast<bool>(screens.StatsScreen), "StatsScreen", "the statistics never show");
+    require(static_cast<bool>(screens._levelBehaviour), "_levelBehaviour", "play could never start the level");
+    require(static_cast<bool>(screens._levelPassBehaviour), "_levelPassBehaviour",
+            "next and retry could never end the level");
+    require(static_cast<bool>(screens._statsManager), "_statsManager",
+            "the statistics never count, and next and retry never show");
+}
+
+void LevelRules::CheckGameManager(const GameManager& manager, const engine::ValidationContext& context,
+                                  engine::LoadReport& report) {
+    if (manager._autoPrice && !manager._carPriceList) {
+        context.Report(report, manager, "_carPriceList",
+                       "is not set: with _autoPrice the starting coins are twice a vehicle's price from this list");
+    }
+    if (manager._prizeCoolDown <= 0.0f) {
+        context.Report(report, manager, "_prizeCoolDown",
+                       "is " + std::to_string(manager._prizeCoolDown) +
+                           ": the idle prize would be paid at every physics step");
     }
 }
 

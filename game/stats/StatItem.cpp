@@ -5,6 +5,7 @@
 
 #include "engine/core/TypeOf.h"
 #include "engine/log/Log.h"
+#include "engine/routine/Waits.h"
 
 namespace game {
 
@@ -20,6 +21,16 @@ void StatItem::Set(std::string_view name) {
     }
     if (itemName) itemName->text(std::move(label));
     if (valueText) valueText->text("0");
+}
+
+engine::Routine StatItem::ChangeValue(std::function<void()> OnComplated) {
+    int shown = 0;
+    while (shown != counter) {
+        ++shown;
+        if (engine::Text* valueText = _valueText.Get()) valueText->text(std::to_string(shown));
+        co_await engine::NextPhysicsStep{};
+    }
+    if (OnComplated) OnComplated();
 }
 
 ENGINE_DESCRIBE(StatItem, self, fields) { fields("_itemName", self._itemName)("_valueText", self._valueText); }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
 #include "engine/ui/Text.h"
 
 namespace game {
@@ -20,6 +22,9 @@ public:
     void AddValue() { ++counter; }
     // Labels the row with `name`, underscores shown as spaces, and shows "0".
     void Set(std::string_view name);
+    // Counts the shown number up from 0 to `counter`, one per physics step, and calls back one
+    // physics step after showing the last (at once when the counter is 0, leaving the "0").
+    engine::Routine ChangeValue(std::function<void()> OnComplated = {});
 
     ENGINE_FIELDS;
 };

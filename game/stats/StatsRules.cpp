@@ -7,6 +7,7 @@
 #include "engine/assets/LoadReport.h"
 #include "engine/assets/ValidationContext.h"
 #include "game/stats/StatItem.h"
+#include "game/stats/StatsAnimation.h"
 #include "game/stats/StatsManager.h"
 
 namespace game {
@@ -18,7 +19,9 @@ std::string NameOf(StatType type) { return std::string(EngineEnumInfo(type).Name
 [[maybe_unused]] const bool statsRulesRegistered =
     engine::AssetValidator::AddCheck<StatsManager>("a row for every statistic", &StatsRules::CheckRows) &&
     // The reward of the statistics screen is paid into this counter.
-    engine::AssetValidator::RequireFields<StatsManager>({"_currencyContainer"}) &&
+    engine::AssetValidator::RequireFields<StatsManager>({"_currencyContainer", "_statsAnimation"}) &&
+    // The count-up animates the rows of its manager.
+    engine::AssetValidator::RequireFields<StatsAnimation>({"_statsManager"}) &&
     engine::AssetValidator::RequireFields<StatItem>({"_itemName", "_valueText"});
 
 }  // namespace

@@ -56,8 +56,13 @@ TEST_F(Cli, ABrokenReferenceInACopyOfTheAssetsIsOneClearLine) {
             ": Board: PathController._linePaths[#Lanes/Lane2]: '#Lanes/Lane2/Road:Path' refers to nothing: 'Road' has "
             "no Path")
         << result.out;
-    EXPECT_NE(result.out.find(
-                  prefix + "prefabs/levels/level_1.json:6: Level_1: prefab: 'prefabs/board/board.json' failed to load"),
+    const std::string level = ReadFile(copy / "prefabs/levels/level_1.json");
+    const std::string instance = R"("prefab": "prefabs/board/board.json")";
+    const int instanceLine =
+        1 + static_cast<int>(std::count(level.begin(), level.begin() + static_cast<std::ptrdiff_t>(level.find(instance)),
+                                        '\n'));
+    EXPECT_NE(result.out.find(prefix + "prefabs/levels/level_1.json:" + std::to_string(instanceLine) +
+                              ": Level_1: prefab: 'prefabs/board/board.json' failed to load"),
               std::string::npos)
         << result.out;
     EXPECT_NE(result.err.find(" problems"), std::string::npos) << result.err;

@@ -24,6 +24,17 @@ protected:
         return copy;
     }
 
+    // A copy of the project's content whose first level sends one zombie, down the middle lane.
+    fs::path AssetsWithOneZombie() {
+        const fs::path copy = scratch_ / "assets";
+        fs::copy(fs::path(CRUSHLANE_SOURCE_DIR) / "assets", copy, fs::copy_options::recursive);
+        Replace(copy / "prefabs/levels/level_1.json",
+                R"(":EnemySpawner._spawnPoints": ["#Board/Spawns/Spawn0", "#Board/Spawns/Spawn1", "#Board/Spawns/Spawn2"],)",
+                R"(":EnemySpawner._spawnPoints": ["#Board/Spawns/Spawn1"],
+        ":EnemySpawner._waves": [{ "enemies": [{ "enemyType": "Zombie_1", "count": 1 }] }],)");
+        return copy;
+    }
+
     static void Replace(const fs::path& file, const std::string& from, const std::string& to) {
         std::string text = ReadFile(file);
         const std::size_t at = text.find(from);
@@ -37,6 +48,25 @@ protected:
         std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
         return file;
     }
+
+    // Plays level 1 of AssetsWithOneZombie through its screens: play, two purchases with the buy
+    // button, a merge, the product sent down the middle lane once the zombie walks it, and next.
+    static constexpr const char* OneZombieScript = R"(# the level is built in the first frame
+wait 70
+button Level_1/LevelUI/StartScreen/Card/PlayButton
+wait 5
+button Level_1/LevelUI/GameScreen/BuyButton
+wait 5
+button Level_1/LevelUI/GameScreen/BuyButton
+wait 0.1s
+drag object Level_1/Board/Grid/Cell01 to object Level_1/Board/Grid/Cell00 in 12
+# the zombie comes four seconds after play
+wait 5s
+drag object Level_1/Board/Grid/Cell00 to object "Level_1/Board/Lanes/Lane1" in 12
+# the kill, its coin, the statistics and their reward
+wait 8s
+button Level_1/LevelUI/WinScreen/NextButton
+)";
 
     static std::vector<nlohmann::json> Lines(const fs::path& trace) {
         std::vector<nlohmann::json> lines;
@@ -67,40 +97,51 @@ drag object Level_1/Board/Grid/Cell00 to object "Level_1/Board/Lanes/Lane1" in 1
 };
 
 TEST_F(Automation, TheTraceOfALevelWonByScriptListsItsEventsInFrameOrder) {
-    const fs::path assets = AssetsWithShop();
-    const fs::path script = Write("shop.txt", ShopScript);
+    const fs::path assets = AssetsWithOneZombie();
+    const fs::path script = Write("one_zombie.txt", OneZombieScript);
     const fs::path trace = scratch_ / "trace.jsonl";
     const Result run = Run({"sim", "--assets", assets.string(), "--script", script.string(), "--until", "won",
-                            "--win-chance", "1", "--trace", trace.string()});
+                            "--no-auto", "--trace", trace.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.out.find("after 360 frames: 1 won, 0 lost"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("1 won, 0 lost, 1 killed, 2 bought"), std::string::npos) << run.out;
 
     const std::vector<nlohmann::json> lines = Lines(trace);
-    const std::vector<std::string> expected{"run",   "level_created", "level_started", "purchase", "stat",
-                                            "purchase", "stat",      "merge",         "stat",     "lane_drop",
-                                            "level_won"};
+    const std::vector<std::string> expected{
+        "run",      "level_created", "level_started", "purchase",  "stat",  "coins", "purchase",
+        "stat",     "coins",         "merge",         "stat",      "coins", "lane_drop", "stat",
+        "coins",    "coins",         "level_won",     "level_disposed", "level_created"};
     EXPECT_EQ(EventNames(lines), expected) << ReadFile(trace);
     for (std::size_t i = 1; i < lines.size(); ++i) {
         EXPECT_LE(lines[i - 1].at("frame").get<int>(), lines[i].at("frame").get<int>()) << lines[i];
         EXPECT_LE(lines[i - 1].at("time").get<double>(), lines[i].at("time").get<double>()) << lines[i];
     }
     ASSERT_EQ(lines.size(), expected.size());
-    // The first press on the button comes in the frame after the seventy frames of waiting.
-    EXPECT_EQ(lines[3].at("frame"), 71);
+    // Play is pressed in the frame after the seventy frames of waiting, the first purchase five later.
+    EXPECT_EQ(lines[2].at("frame"), 71);
+    EXPECT_EQ(lines[3].at("frame"), 77);
     EXPECT_EQ(lines[3].at("cell"), "Cell00");
-    EXPECT_EQ(lines[7].at("product"), "Vehicle_2");
-    EXPECT_EQ(lines[8].at("stat"), "Merged_Vehicles");
-    EXPECT_EQ(lines[9].at("cell"), "Lane1");
-    EXPECT_EQ(lines[9].at("level"), 2);
-    EXPECT_EQ(lines[10].at("frame"), 360);
+    EXPECT_EQ(lines[5].at("change"), -10);
+    EXPECT_EQ(lines[9].at("product"), "Vehicle_2");
+    EXPECT_EQ(lines[10].at("stat"), "Merged_Vehicles");
+    EXPECT_EQ(lines[11].at("change"), 5);  // the idle prize, five seconds after play
+    EXPECT_EQ(lines[12].at("cell"), "Lane1");
+    EXPECT_EQ(lines[12].at("level"), 2);
+    EXPECT_EQ(lines[13].at("stat"), "Killed_Enemies");
+    // The kill's coin lands about 0.9 s after the kill; the statistics then pay one coin for each
+    // of the one kill, one merge and two purchases.
+    EXPECT_NEAR(lines[14].at("time").get<double>() - lines[13].at("time").get<double>(), 0.9, 0.05);
+    EXPECT_EQ(lines[14].at("change"), 5);
+    EXPECT_EQ(lines[15].at("change"), 4);
+    EXPECT_EQ(lines[16].at("level"), 1);
 }
 
 TEST_F(Automation, ARecordedSessionReplaysToTheSameTrace) {
-    const fs::path assets = AssetsWithShop();
-    const fs::path script = Write("shop.txt", ShopScript);
+    const fs::path assets = AssetsWithOneZombie();
+    const fs::path script = Write("one_zombie.txt", OneZombieScript);
     const fs::path recording = scratch_ / "session.json";
     const fs::path original = scratch_ / "original.jsonl";
     const fs::path replayed = scratch_ / "replayed.jsonl";
+    // The script plays level 1; the automatic player plays level 2 through the same pointer.
     const Result record = Run({"sim", "--assets", assets.string(), "--script", script.string(), "--seed", "9",
                                "--levels", "2", "--win-chance", "0.5", "--record", recording.string(), "--trace",
                                original.string(), "--hash-every", "30"});
@@ -117,7 +158,10 @@ TEST_F(Automation, ARecordedSessionReplaysToTheSameTrace) {
     const nlohmann::json saved = nlohmann::json::parse(ReadFile(recording));
     EXPECT_EQ(saved.at("seed"), 9);
     EXPECT_EQ(saved.at("autoPlayer").at("winChance"), 0.5);
-    EXPECT_EQ(saved.at("events").at(0), nlohmann::json::parse(R"([71, "press", 540, 100])"));
+    // The first press is the play button's, in the middle of the start card.
+    EXPECT_EQ(saved.at("events").at(0).at(0), 71);
+    EXPECT_EQ(saved.at("events").at(0).at(1), "press");
+    EXPECT_EQ(saved.at("events").at(0).at(2), 540);
 }
 
 TEST_F(Automation, AReplayOnChangedContentIsRefused) {
@@ -169,7 +213,7 @@ TEST_F(Automation, AScriptErrorNamesItsLine) {
 }
 
 TEST_F(Automation, RunsStopAfterTheirLevelsOrAtTheFirstWinOrLoss) {
-    const Result three = Run({"sim", "--levels", "3", "--seed", "5"});
+    const Result three = Run({"sim", "--built-in", "--levels", "3", "--seed", "5"});
     ASSERT_EQ(three.exitCode, 0) << three.err;
     EXPECT_NE(three.out.find("level 3 "), std::string::npos);
     EXPECT_EQ(three.out.find("level 4 created"), std::string::npos) << three.out;

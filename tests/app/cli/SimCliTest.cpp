@@ -30,9 +30,9 @@ std::string WithoutSpeedLine(const std::string& out) {
 }
 
 TEST_F(Cli, TheSameSeedGivesTheSameRunAndAnotherSeedAnother) {
-    const Result first = Run({"sim", "--frames", "2400", "--seed", "3"});
-    const Result again = Run({"sim", "--frames", "2400", "--seed", "3"});
-    const Result other = Run({"sim", "--frames", "2400", "--seed", "4", "--win-chance", "0.5"});
+    const Result first = Run({"sim", "--frames", "4000", "--seed", "3"});
+    const Result again = Run({"sim", "--frames", "4000", "--seed", "3"});
+    const Result other = Run({"sim", "--frames", "4000", "--seed", "4"});
     EXPECT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(first.err, "");  // the project's content plays without a configuration error
     EXPECT_EQ(FirstLine(first.out),
@@ -55,7 +55,7 @@ TEST_F(Cli, TheLevelLoopBuiltInCodeIsPlayedWhenAskedFor) {
 TEST_F(Cli, AnAssetsFolderPlaysItsOwnStartScene) {
     const fs::path assets = CopyOfAssets(scratch_);
     ReplaceInFile(assets / "prefabs/levels/level_1.json", R"("name": "Level_1")", R"("name": "Meadow")");
-    const Result result = Run({"sim", "--assets", assets.string(), "--frames", "600", "--win-chance", "1"});
+    const Result result = Run({"sim", "--assets", assets.string(), "--frames", "3500", "--win-chance", "1"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(FirstLine(result.out), "playing scenes/game.json from " + assets.generic_string());
     EXPECT_NE(result.out.find("level 1 created from Meadow"), std::string::npos) << result.out;
@@ -69,14 +69,13 @@ TEST_F(Cli, AnAssetsFolderThatDoesNotLoadStopsTheRun) {
         << notAFolder.err;
 
     const fs::path assets = CopyOfAssets(scratch_);
-    ReplaceInFile(assets / "scenes/game.json", R"("#Canvas/CoinCounter/Icon:Image")",
-                  R"("#Canvas/CoinCounter/Icn:Image")");
+    ReplaceInFile(assets / "scenes/game.json", R"("#Canvas/Version:Text")", R"("#Canvas/Versin:Text")");
     const Result broken = Run({"sim", "--assets", assets.string(), "--frames", "60"});
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_EQ(broken.out.find("level 1 created"), std::string::npos) << broken.out;
     EXPECT_NE(broken.err.find(assets.generic_string() + "/scenes/game.json:"), std::string::npos) << broken.err;
     EXPECT_NE(
-        broken.err.find("'#Canvas/CoinCounter/Icn:Image' refers to nothing: 'Canvas/CoinCounter' has no child 'Icn'"),
+        broken.err.find("'#Canvas/Versin:Text' refers to nothing: 'Canvas' has no child 'Versin'"),
         std::string::npos)
         << broken.err;
     EXPECT_NE(broken.err.find("crushlane: sim: the start scene does not load"), std::string::npos) << broken.err;
@@ -85,8 +84,12 @@ TEST_F(Cli, AnAssetsFolderThatDoesNotLoadStopsTheRun) {
 TEST_F(Cli, TheDumpOfARunLoadsAgainAsAScene) {
     const fs::path assets = CopyOfAssets(scratch_);
     const fs::path dump = assets / "scenes/after_run.json";
-    const Result run = Run({"sim", "--frames", "600", "--win-chance", "1", "--dump-scene", dump.string()});
+    // Seed 3 wins level 1 at frame 2615; 25 frames later level 2 waits for play, with every vehicle
+    // and zombie back in its pool.
+    const Result run =
+        Run({"sim", "--frames", "2640", "--seed", "3", "--win-chance", "1", "--dump-scene", dump.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_NE(run.out.find("level 2 created from Level_2"), std::string::npos) << run.out;
     const std::string text = ReadFile(dump);
     // The level being played when the run ended, and the vehicles waiting in their pools.
     EXPECT_NE(text.find(R"("name": "Level_2")"), std::string::npos);
@@ -96,10 +99,10 @@ TEST_F(Cli, TheDumpOfARunLoadsAgainAsAScene) {
 }
 
 TEST_F(Cli, ASimulationLeavesTheStoredProgressAloneUnlessAskedToPersist) {
-    ASSERT_EQ(Run({"--data-dir", dataDir_.string(), "sim", "--frames", "1200", "--win-chance", "1"}).exitCode, 0);
+    ASSERT_EQ(Run({"--data-dir", dataDir_.string(), "sim", "--frames", "3500", "--win-chance", "1"}).exitCode, 0);
     EXPECT_EQ(Settings({"get", "Level"}).out, "1\n");
     ASSERT_EQ(
-        Run({"--data-dir", dataDir_.string(), "sim", "--frames", "1200", "--win-chance", "1", "--persist"}).exitCode,
+        Run({"--data-dir", dataDir_.string(), "sim", "--frames", "3500", "--win-chance", "1", "--persist"}).exitCode,
         0);
     EXPECT_NE(Settings({"get", "Level"}).out, "1\n");
 }

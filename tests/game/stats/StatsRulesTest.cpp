@@ -15,7 +15,8 @@ std::string Row(const std::string& name) {
       "children": [{ "name": "Name", "components": [{ "component": "Text" }] }, { "name": "Value", "components": [{ "component": "Text" }] }] })";
 }
 
-// A statistics screen with its three rows and the coin counter its reward is paid into.
+// A statistics screen with its three rows, their count-up and the coin counter its reward is paid
+// into.
 class StatsRules : public rules_test::AssetRulesTest {
 protected:
     void SetUp() override {
@@ -28,8 +29,10 @@ protected:
       { "key": "Killed_Enemies", "value": "#Killed" },
       { "key": "Merged_Vehicles", "value": "#Merged" },
       { "key": "Purchased_Vehicles", "value": "#Purchased" } ],
-    "_currencyContainer": "#Coins:CurrencyContainer" } }],
+    "_currencyContainer": "#Coins:CurrencyContainer",
+    "_statsAnimation": "#Panel:StatsAnimation" } }],
   "children": [
+    { "name": "Panel", "components": [{ "component": "StatsAnimation", "fields": { "_statsManager": "#:StatsManager" } }] },
 )" + Row("Killed") + ",\n" +
                           Row("Merged") + ",\n" + Row("Purchased") + R"(,
     { "name": "Coins", "components": [
@@ -75,6 +78,18 @@ TEST_F(StatsRules, TheRewardNeedsItsCounter) {
             "");
     EXPECT_EQ(Validate(), std::vector<std::string>{ManagerLine(R"("component": "StatsManager")", "_currencyContainer",
                                                                "is required but not set")});
+}
+
+TEST_F(StatsRules, TheScreenNeedsItsCountUpAndTheCountUpItsRows) {
+    Replace(Screen, R"(,
+    "_statsAnimation": "#Panel:StatsAnimation")",
+            "");
+    Replace(Screen, R"("fields": { "_statsManager": "#:StatsManager" })", R"("fields": {})");
+    EXPECT_EQ(Validate(),
+              (std::vector<std::string>{
+                  ManagerLine(R"("component": "StatsManager")", "_statsAnimation", "is required but not set"),
+                  At(Screen, R"("name": "Panel")") +
+                      ": Stats/Panel: StatsAnimation._statsManager: is required but not set"}));
 }
 
 TEST_F(StatsRules, ARowNeedsBothTexts) {

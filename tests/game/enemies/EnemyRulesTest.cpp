@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/AssetRulesFixture.h"
+
+namespace enemy_rules_test {
+namespace {
+
+constexpr const char* Zombie = "prefabs/enemies/zombie.json";
+constexpr const char* Head = "prefabs/enemies/parts/head.json";
+constexpr const char* Level = "prefabs/levels/level.json";
+constexpr const char* Scene = "scenes/game.json";
+
+constexpr const char* ZombieText = R"ZOMBIE({
+  "name": "Zombie_1", "tag": "Enemy", "layer": "Enemy",
+  "components": [
+    { "component": "CapsuleCollider" },
+    { "component": "Rigidbody", "fields": { "isKinematic": true } },
+    { "component": "EnemyCombatBehaviour", "fields": {
+      "type": "Zombie_1", "_enemyGfx": "#Model:EnemyGfx", "_movement": "#:EnemyMovement", "_mainCollider": "#:CapsuleCollider",
+      "deathEarn": 5 } },
+    { "component": "EnemyMovement", "enabled": false, "fields": {
+      "_combatBehaviour": "#:EnemyCombatBehaviour", "_animator": "#Model:Animator", "_speed": 1.5, "m_PositionUnits": "Distance" } }
+  ],
+  "children": [
+    { "name": "Model", "components": [
+      { "component": "Animator", "fields": { "states": ["Walk", "SlowWalk", "Crawl", "Dance"] } },
+      { "component": "EnemyGfx", "fields": {
+        "bodyParts": { "head": "#Model/Rig/Head", "leftArm": "#Model/Rig/LeftArm", "rightArm": "#Model/Rig/RightArm", "leftLeg": "#Model/Rig/LeftLeg", "rightLeg": "#Model/Rig/RightLeg", "torse": "#Model/Rig/Hips" },
+        "ragdoll": "#Model:Ragdoll", "animator": "#Model:Animator" } },
+      { "component": "Ragdoll", "fields": { "rigRoot": "#Model/Rig", "_animator": "#Model:Animator" } }],
+      "children": [{ "name": "Rig", "children": [
+        { "name": "Head", "components": [{ "component": "SkinnedMeshRenderer" }, { "component": "BoxCollider" }, { "component": "Rigidbody", "fields": { "isKinematic": true } }] },
+        { "name": "LeftArm", "components": [{ "component": "SkinnedMeshRenderer" }, { "component": "BoxCollider" }, { "component": "Rigidbody", "fields": { "isKinematic": true } }] },
+        { "name": "RightArm", "components": [{ "component": "SkinnedMeshRenderer" }, { "component": "BoxCollider" }, { "component": "Rigidbody", "fields": { "isKinematic": true } }] },
+        { "name": "LeftLeg", "components": [{ "component": "SkinnedMeshRenderer" }, { "component": "BoxCollider" }, { "component": "Rigidbody", "fields": { "isKinematic": true } }] },
+        { "name": "RightLeg", "components": [{ "component": "SkinnedMeshRenderer" }, { "component": "BoxCollider" }, { "component": "Rigidbody", "fields": { "isKinematic": true } }] },
+        { "name": "Hips", "components": [{ "component": "SkinnedMeshRenderer" }, { "component": "BoxCollider" }, { "component": "Rigidbody", "fields": { "isKinematic": true } }] }
+      ] }] }
+  ]
+}
+)ZOMBIE";
+
+std::string PartPrefab(const std::string& key) {
+    return R"({
+  "name": ")" + key + R"(",
+  "components": [
+    { "component": "BoxCollider" },
+    { "component": "Rigidbody", "fields": { "mass": 1 } },
+    { "component": "BodyPart", "fields": { "type": ")" + key + R"(", "rb": "#:Rigidbody", "mesh": "#Mesh:MeshRenderer" } }
+  ],
+  "children": [{ "name": "Mesh", "components": [{ "component": "MeshRenderer" }] }]
+}
+)";
+}
+
+std::string PoolEntry(const std::string& itemType, const std::string& className, const std::string& file) {
+    return R"(      { "itemType": ")" + itemType + R"(", "poolType": "ComponentPool", "Ttype": ")" + className +
+           R"(", "templateObject": ")" + file + R"(", "initialObjectCount": 2 })";
+}
+
+// The vehicles, four zombie kinds on one shared zombie, the six body parts, a level with a wave
+// spawner, a spawn point with its path and a base, and a scene pooling all of them.
+class EnemyRules : public rules_test::AssetRulesTest {
+protected:
+    void SetUp() override {
+        AssetRulesTest::SetUp();
+        WriteVehicles();
+        Write(Zombie, ZombieText);
+        std::string pools;
+        for (int level = 1; level <= 5; ++level) {
+            const std::string n = std::to_string(level);
+            pools += PoolEntry("Vehicle_" + n, "Entity", "prefabs/vehicles/vehicle_" + n + ".json") + ",\n";
+        }
+        for (int kind = 1; kind <= 4; ++kind) {
+            const std::string n = std::to_string(kind);
+            const std::string file = "prefabs/enemies/zombie_" + n + ".json";
+            Write(file, R"({ "prefab": "prefabs/enemies/zombie.json", "name": "Zombie_)" + n +
+                            R"(", "overrides": { ":EnemyCombatBehaviour.type": "Zombie_)" + n + R"(" } }
+)");
+            pools += PoolEntry("Zombie_" + n, "EnemyCombatBehaviour", file) + ",\n";
+        }
+        const std::vector<std::string> keys{"head", "leftArm", "rightArm", "leftLeg", "rightLeg", "torse"};
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const std::string file = "prefabs/enemies/parts/" + keys[i] + ".json";
+            Write(file, PartPrefab(keys[i]));
+            pools += PoolEntry(keys[i], "BodyPart", file) + (i + 1 < keys.size() ? ",\n" : "\n");
+        }
+        Write(Scene, R"({
+  "scene": "Game",
+  "objects": [
+    { "name": "Pools", "components": [
+      { "component": "PoolManager" },
+      { "component": "PoolCreateController", "fields": { "_pools": [
+)" + pools + R"(      ] } }] }
+  ]
+}
+)");
+        Write(Level, R"({
+  "name": "Level",
+  "components": [{ "component": "LevelBehaviour" }],
+  "children": [
+    { "name": "Spawn0", "transform": { "position": [0, 0, 20] } },
+    { "name": "Path", "components": [{ "component": "Path", "fields": { "waypoints": [[0, 0, 20], [0, 0, 0]] } }] },
+    { "name": "Paths", "components": [{ "component": "PathController", "fields": {
+      "_spawnPointPaths": { "#Spawn0": "#Path" } } }] },
+    { "name": "Spawner", "components": [{ "component": "EnemySpawner", "fields": {
+      "_spawnPoints": ["#Spawn0"], "_levelBehaviour": "#", "startWithLevel": true,
+      "_waveCooldown": 2, "_entitySpawnCooldown": 1,
+      "_waves": [
+        { "enemies": [{ "enemyType": "Zombie_1", "count": 2 }, { "enemyType": "Zombie_2", "count": 1 }] },
+        { "enemies": [{ "enemyType": "Zombie_3", "count": 3, "createdCount": 1 }] }
+      ] } }] },
+    { "name": "Base", "tag": "Base", "components": [
+      { "component": "BoxCollider", "fields": { "isTrigger": true } },
+      { "component": "TowerScript", "fields": { "_levelBehaviour": "#" } }] }
+  ]
+}
+)");
+    }
+};
+
+TEST_F(EnemyRules, ZombiesPartsWavesAndPoolsAreClean) {
+    EXPECT_EQ(Validate(), std::vector<std::string>{}) << Joined(Validate());
+}
+
+struct Broken {
+    const char* what;
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* anchor;  // the text on the line the problem is reported at
+    const char* where;   // object path and "Type.field"
+    const char* message;
+};
+
+class EnemyProblems : public EnemyRules, public ::testing::WithParamInterface<Broken> {};
+
+// The shared zombie is checked in its own file and in each of the four kinds; the kinds override
+// only the type, so a problem of the shared zombie is named once per file.
+TEST_P(EnemyProblems, AreReportedWithFileAndLine) {
+    const Broken& broken = GetParam();
+    Replace(broken.file, broken.from, broken.to);
+    const std::vector<std::string> problems = Validate();
+    const std::string expected = At(broken.file, broken.anchor) + ": " + broken.where + ": " + broken.message;
+    ASSERT_FALSE(problems.empty()) << "nothing reported";
+    EXPECT_EQ(problems.front(), expected) << Joined(problems);
+    // Copies of the shared zombie name their own object; the rest of the message is the same.
+    std::string tail = broken.message;
+    if (tail.front() == '\'') tail = tail.substr(tail.find("' ") + 2);
+    for (const std::string& line : problems) {
+        EXPECT_NE(line.find(tail), std::string::npos) << "another problem: " << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Data, EnemyProblems,
+    ::testing::Values(
+        Broken{"WaveLineBelowItsCreatedCount", Level, R"("count": 3, "createdCount": 1)",
+               R"("count": 1, "createdCount": 2)", R"("_waves")", "Level/Spawner: EnemySpawner._waves[1].enemies[0].count",
+               "is 1, below createdCount 2: the line would bring a negative number of zombies and the remaining count would be wrong"},
+        Broken{"NegativeCreatedCount", Level, R"("createdCount": 1)", R"("createdCount": -1)", R"("_waves")",
+               "Level/Spawner: EnemySpawner._waves[1].enemies[0].createdCount",
+               "is -1: it counts the zombies already spawned, so it is 0 or more"},
+        Broken{"SpawnPointWithoutPath", Level, R"("_spawnPointPaths": { "#Spawn0": "#Path" })", R"("_spawnPointPaths": {})",
+               R"("_spawnPoints")", "Level/Spawner: EnemySpawner._spawnPoints[0]",
+               "'Spawn0' has no path in the PathController's _spawnPointPaths: its zombies would stand still where they appear"},
+        Broken{"NoSpawnPoints", Level, R"("_spawnPoints": ["#Spawn0"], )", "", R"("component": "EnemySpawner")",
+               "Level/Spawner: EnemySpawner._spawnPoints", "is empty: the spawner has nowhere to place its zombies"},
+        Broken{"BodyPartWithoutRigidbody", Head, R"("rb": "#:Rigidbody", )", "", R"("component": "BodyPart")",
+               "head: BodyPart.rb", "is not set: a severed part needs a Rigidbody of its own to fly off the zombie"},
+        Broken{"KinematicBodyPart", Head, R"("fields": { "mass": 1 })", R"("fields": { "mass": 1, "isKinematic": true })",
+               R"("component": "BodyPart")", "head: BodyPart.rb",
+               "is kinematic: the explosion force would not move the part"},
+        Broken{"BodyPartOfNoKey", Head, R"("type": "head")", R"("type": "nose")", R"("type": "nose")",
+               "head: BodyPart.type",
+               "'nose' is not a body-part key (head, leftArm, rightArm, leftLeg, rightLeg, torse): the part would go "
+               "back to a pool that does not exist"},
+        Broken{"ZombiePoolOfAnotherKind", Scene, R"("itemType": "Zombie_2", "poolType": "ComponentPool", "Ttype": "EnemyCombatBehaviour", "templateObject": "prefabs/enemies/zombie_2.json")",
+               R"("itemType": "Zombie_2", "poolType": "ComponentPool", "Ttype": "EnemyCombatBehaviour", "templateObject": "prefabs/enemies/zombie_1.json")",
+               R"("component": "PoolCreateController")", "Pools: PoolCreateController._pools[6].templateObject",
+               "'Zombie_1' is a Zombie_1, but the pool is 'Zombie_2': its zombies would go back to the pool of their own kind"},
+        Broken{"BaseWithoutTower", Level, R"(,
+      { "component": "TowerScript", "fields": { "_levelBehaviour": "#" } }] })", "] }", R"("name": "Base")",
+               "Level/Base",
+               "a base (tagged \"Base\") needs a TowerScript on its own object: a zombie that reaches it loses the level "
+               "through it"},
+        Broken{"ZombieOfNoKind", Zombie, R"("type": "Zombie_1", )", R"("type": "Null", )", R"("type": "Null")",
+               "Zombie_1: EnemyCombatBehaviour.type",
+               "is Null: a zombie's kind (Zombie_1 to Zombie_4) is its health and the pool it goes back to"},
+        Broken{"WalkerEnabledOnTheTemplate", Zombie, R"("component": "EnemyMovement", "enabled": false,)",
+               R"("component": "EnemyMovement",)", R"("_movement": "#:EnemyMovement")", "Zombie_1: EnemyCombatBehaviour._movement",
+               "'Zombie_1' has its EnemyMovement enabled: the walk starts when the spawner gives the zombie its path, so "
+               "the walker is disabled until then"},
+        Broken{"TriggerBody", Zombie, R"({ "component": "CapsuleCollider" })",
+               R"({ "component": "CapsuleCollider", "fields": { "isTrigger": true } })", R"("_mainCollider")",
+               "Zombie_1: EnemyCombatBehaviour._mainCollider",
+               "'Zombie_1' is a trigger: vehicles would pass through the zombie without a hit"},
+        Broken{"ModelWithoutAHead", Zombie, R"("head": "#Model/Rig/Head", )", "", R"("bodyParts")",
+               "Zombie_1/Model: EnemyGfx.bodyParts",
+               "has no \"head\": every zombie model has all six parts (head, leftArm, rightArm, leftLeg, rightLeg, torse)"},
+        Broken{"AnimatorWithoutDance", Zombie, R"(, "Dance"])", "]", R"("animator": "#Model:Animator" })",
+               "Zombie_1/Model: EnemyGfx.animator",
+               "'Model' has no state \"Dance\": the zombie's trigger of that name would be ignored"},
+        Broken{"WalkInOtherUnits", Zombie, R"("m_PositionUnits": "Distance")", R"("m_PositionUnits": "Normalized")",
+               R"("m_PositionUnits")", "Zombie_1: EnemyMovement.m_PositionUnits",
+               "is Normalized: the walk-in enters the path at a distance, so the units are Distance"},
+        Broken{"StandingStill", Zombie, R"("_speed": 1.5)", R"("_speed": 0)", R"("_speed")", "Zombie_1: EnemyMovement._speed",
+               "is 0: a zombie walks towards the base, so the speed is above 0"},
+        Broken{"RigWithABoneWithoutCollider", Zombie,
+               R"({ "name": "Head", "components": [{ "component": "SkinnedMeshRenderer" }, { "component": "BoxCollider" }, )",
+               R"({ "name": "Head", "components": [{ "component": "SkinnedMeshRenderer" }, )", R"("rigRoot")",
+               "Zombie_1/Model: Ragdoll.rigRoot",
+               "'Rig' holds 5 colliders and 6 rigid bodies: the rig is switched in pairs, one collider per body"}),
+    [](const ::testing::TestParamInfo<Broken>& info) { return std::string(info.param.what); });
+
+TEST_F(EnemyRules, AScenePoolingForWavesNeedsEveryZombieKind) {
+    Replace(Scene, PoolEntry("Zombie_3", "EnemyCombatBehaviour", "prefabs/enemies/zombie_3.json") + ",\n", "");
+    EXPECT_EQ(Validate(), std::vector<std::string>{At(Scene, R"("component": "PoolCreateController")") +
+                                                   ": Pools: PoolCreateController._pools: has no ComponentPool of "
+                                                   "EnemyCombatBehaviour for 'Zombie_3': the waves take one, and find "
+                                                   "none (\"Pool doesn't exists!\")"});
+}
+
+}  // namespace
+}  // namespace enemy_rules_test
