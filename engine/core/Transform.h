@@ -17,8 +17,9 @@ namespace engine {
 // The world placement is cached: a change of a local value (or of the parent) marks the transform
 // and its subtree dirty, and the next read of a world value recomputes only what is dirty, so
 // reading a placement costs nothing more when nothing above it moved. Every change also takes a
-// stamp from a process-wide counter, so that systems that mirror placements (the physics) can look
-// at only what changed since their last look.
+// stamp from a process-wide counter, and a watched transform is put on its watcher's list of moved
+// transforms, so that systems that mirror placements (the physics) look at only what changed since
+// their last look.
 class Transform final : public Component {
 public:
     // The local placement, described with the names the files use; rotation reads and writes as
@@ -66,13 +67,14 @@ public:
     glm::vec3 localEulerAngles() const;
     void localEulerAngles(const glm::vec3& degrees);
 
-    glm::vec3 position() const { return glm::vec3(Cached().localToWorld[3]); }
+    // A root's world values are its local ones: read straight, without building its matrix.
+    glm::vec3 position() const { return parent_ ? glm::vec3(Cached().localToWorld[3]) : local_.position; }
     void position(const glm::vec3& value);
-    glm::quat rotation() const { return Cached().rotation; }
+    glm::quat rotation() const { return parent_ ? Cached().rotation : local_.rotation; }
     void rotation(const glm::quat& value);
     glm::vec3 eulerAngles() const;
     void eulerAngles(const glm::vec3& degrees);
-    glm::vec3 lossyScale() const { return Cached().lossyScale; }
+    glm::vec3 lossyScale() const { return parent_ ? Cached().lossyScale : local_.scale; }
     void SetPositionAndRotation(const glm::vec3& worldPosition, const glm::quat& worldRotation);
 
     glm::vec3 forward() const;

@@ -150,7 +150,7 @@ TEST(TransformCache, AMoveStampsTheMovedTransformAndItsSubtreeOnly) {
     engine::Transform& grandchild = world.scene().CreateObject("grandchild", &child).transform();
     engine::Transform& other = world.scene().CreateObject("other").transform();
     (void)grandchild.position();
-    (void)other.position();
+    (void)other.localToWorldMatrix();
     const std::uint64_t looked = engine::Transform::ChangeCount();
     EXPECT_FALSE(grandchild.IsWorldDirty());
 
