@@ -212,7 +212,7 @@ bool PrefabLoader::SetProperty(SceneObject& object, std::string_view property, c
         entry = FieldReader::FindEntry(placement, property);
         if (entry) {
             const bool read = ReadProperty(entry->field, value, objectPath, field);
-            object.transform().MarkChanged();  // written past the setters
+            object.transform().OnFieldsWritten();
             return read;
         }
         Error(value, objectPath, field,
@@ -318,6 +318,7 @@ void PrefabLoader::ApplyFields() {
         component->Describe(fields);
         FieldReader reader(document_, report_, references_, pending.objectPath);
         reader.ReadFields(*pending.fields, fields, pending.typeName);
+        component->OnFieldsWritten();
     }
     fields_.clear();
 }
@@ -379,7 +380,7 @@ void PrefabLoader::ApplyOverride(SceneObject& instance, const std::string& key, 
     FieldReader reader(document_, report_, references_, targetPath);
     if (const std::optional<FieldHandle> field = reader.FindField(fields, fieldPath, componentSpec, value)) {
         reader.ReadValue(value, *field, rest);
-        if (auto* transform = dynamic_cast<Transform*>(component)) transform->MarkChanged();  // past the setters
+        component->OnFieldsWritten();
     }
 }
 

@@ -39,6 +39,9 @@ public:
     virtual void DescribeHeader(ConstFields&) const {}
     virtual void DescribeHeaderDefaults(ConstFields&) const {}
     virtual void OnHeaderWritten() {}
+    // Runs after a write visit changed described fields in place (loading, an override, a copy, an
+    // editor): a type that derives state from its fields brings that state up to date here.
+    virtual void OnFieldsWritten() {}
     // Runs before the described fields are read for a copy or a dump: a type whose fields mirror
     // live state (a UI element's position, held by its transform once placed) brings them up to
     // date here. It changes nothing a caller can observe.

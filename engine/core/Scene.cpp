@@ -129,6 +129,7 @@ SceneObject& Scene::InstantiateTree(const SceneObject& original, Transform* pare
         source->OnBeforeFieldsRead();
         CopyHeader(*target, *source);
         CopyRecord(*target, *source);
+        target->OnFieldsWritten();
     }
     const RefRemapper remapper = [&copies](RefBase& ref) {
         const Object* target = ref.GetObject();
@@ -137,8 +138,6 @@ SceneObject& Scene::InstantiateTree(const SceneObject& original, Transform* pare
         if (found != copies.end()) ref.Reset(found->second);
     };
     for (auto& [source, target] : componentPairs) RemapRecord(*target, remapper);
-    // The transforms' fields were copied past their setters.
-    for (SceneObject* object : made) object->transform_->MarkChanged();
     // The placement is in place before any hook of the copy runs.
     if (placement) made.front()->transform().SetPositionAndRotation(placement->position, placement->rotation);
     made.front()->PropagateActive();

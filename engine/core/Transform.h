@@ -111,6 +111,8 @@ public:
     void TakenFromMovedList() { queuedAsMoved_ = false; }
 
     ENGINE_FIELDS;
+    // A write visit changed the local placement: the world placements follow.
+    void OnFieldsWritten() override { MarkChanged(); }
 
 private:
     friend class SceneObject;

@@ -118,4 +118,21 @@ TEST(Fields, AReadVisitOfAConstObjectSeesWhatTheWriteVisitSetDownToNestedReferen
     EXPECT_EQ(dangling, 1);  // the key of the removed object
 }
 
+TEST(Fields, AWriteVisitOfATransformMovesItsWorldPlacementOnceTheWriteIsReported) {
+    engine::World world;
+    auto& parent = world.scene().CreateObject("Parent");
+    auto& child = world.scene().CreateObject("Child", &parent.transform());
+    EXPECT_EQ(child.transform().position(), glm::vec3(0.0f));  // the world placement is now cached
+    const std::uint64_t before = child.transform().changeStamp();
+
+    engine::FieldList placement;
+    parent.transform().Describe(placement);
+    ASSERT_EQ(placement.entries[0].name, "position");
+    *static_cast<glm::vec3*>(placement.entries[0].field.value) = {1.0f, 2.0f, 3.0f};
+    parent.transform().OnFieldsWritten();
+
+    EXPECT_EQ(child.transform().position(), glm::vec3(1.0f, 2.0f, 3.0f));
+    EXPECT_GT(child.transform().changeStamp(), before);
+}
+
 }  // namespace
