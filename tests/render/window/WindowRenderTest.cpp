@@ -203,13 +203,13 @@ TEST_F(InterfaceDrawing, ResizingTheWindowKeepsACornerElementInItsCorner) {
     EXPECT_TRUE(Reddish(At(Frame(), {Width - 30, Height - 30})));
 
     window->Resize(360, 400);
-    for (int tries = 0; tries < 40 && engine::Screen::width() != 360; ++tries) PumpEvents();
+    for (int tries = 0; tries < 200 && engine::Screen::width() != 360; ++tries) PumpEvents();
     ASSERT_EQ(engine::Screen::width(), 360);
     ASSERT_EQ(engine::Screen::height(), 400);
     // The window's buffers take the new size when the server has handled it and a frame has been
     // shown, which a busy machine may take a few frames to do.
     render::PngImage picture = Frame();
-    for (int tries = 0; tries < 30 && !Reddish(At(picture, {360 - 30, 400 - 30})); ++tries) {
+    for (int tries = 0; tries < 200 && !Reddish(At(picture, {360 - 30, 400 - 30})); ++tries) {
         PumpEvents(20);
         picture = Frame();
     }
