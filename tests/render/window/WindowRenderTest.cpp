@@ -202,6 +202,7 @@ TEST_F(InterfaceDrawing, ResizingTheWindowKeepsACornerElementInItsCorner) {
     element.sceneObject().SetActive(true);
     EXPECT_TRUE(Reddish(At(Frame(), {Width - 30, Height - 30})));
 
+    PumpEvents(150);  // the window's first placement by the server is over before it is resized
     window->Resize(360, 400);
     for (int tries = 0; tries < 200 && engine::Screen::width() != 360; ++tries) PumpEvents();
     ASSERT_EQ(engine::Screen::width(), 360);
@@ -210,6 +211,13 @@ TEST_F(InterfaceDrawing, ResizingTheWindowKeepsACornerElementInItsCorner) {
     // shown, which a busy machine may take a few frames to do.
     render::PngImage picture = Frame();
     for (int tries = 0; tries < 200 && !Reddish(At(picture, {360 - 30, 400 - 30})); ++tries) {
+        // Without a window manager a request made while the window was still being mapped can be
+        // undone by the server's first placement; asking again settles it.
+        if (tries % 20 == 19) {
+            window->Resize(361, 401);  // the same size again would be no request at all
+            PumpEvents(20);
+            window->Resize(360, 400);
+        }
         PumpEvents(20);
         picture = Frame();
     }
