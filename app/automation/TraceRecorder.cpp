@@ -8,6 +8,8 @@
 #include "game/board/GridBox.h"
 #include "game/board/VehicleController.h"
 #include "game/economy/CurrencyContainer.h"
+#include "game/enemies/EnemyCombatBehaviour.h"
+#include "game/level/LevelUIManager.h"
 #include "game/level/LevelAdjustor.h"
 #include "game/level/LevelBehaviour.h"
 #include "game/stats/StatsManager.h"
@@ -46,6 +48,7 @@ std::string_view NameOf(Enum value) {
 
 TraceRecorder::TraceRecorder(engine::World& world, std::FILE* file, const Options& options)
     : world_(world), writer_(file), hashEvery_(options.hashEvery), self_(std::make_shared<TraceRecorder*>(this)) {
+    pathScratch_.reserve(256);
     world.AddSystem<FrameHook>(self_);
     Line("run").Field("seed", static_cast<std::int64_t>(options.seed)).HexField("content", options.contentHash).End();
 
@@ -60,6 +63,12 @@ TraceRecorder::TraceRecorder(engine::World& world, std::FILE* file, const Option
     Listen(game::CurrencyContainer::CoinsChanged, &TraceRecorder::OnCoinsChanged);
     Listen(game::StatsManager::Counted, &TraceRecorder::OnStatCounted);
     Listen(game::TutorialBase::StepStarted, &TraceRecorder::OnTutorialStep);
+    Listen(game::EnemyCombatBehaviour::Spawned, &TraceRecorder::OnEnemySpawned);
+    Listen(game::EnemyCombatBehaviour::Hit, &TraceRecorder::OnEnemyHit);
+    Listen(game::EnemyCombatBehaviour::PartSevered, &TraceRecorder::OnPartSevered);
+    Listen(game::EnemyCombatBehaviour::OnDeathEvent, &TraceRecorder::OnEnemyDied);
+    Listen(game::EnemyCombatBehaviour::ReachedBase, &TraceRecorder::OnEnemyReachedBase);
+    Listen(game::LevelUIManager::ScreenShown, &TraceRecorder::OnScreenShown);
     Listen(game::TutorialController::TreeEnded, &TraceRecorder::OnTutorialEnded);
     engine::Log::AddSink(*this);
 }
@@ -144,6 +153,42 @@ void TraceRecorder::OnTutorialStep(game::TutorialBase& step) {
 
 void TraceRecorder::OnTutorialEnded(game::TutorialController&, std::int32_t tree) {
     Line("tutorial_ended").Field("tree", static_cast<std::int64_t>(tree)).End();
+}
+
+void TraceRecorder::OnEnemySpawned(game::EnemyCombatBehaviour& enemy) {
+    Line("enemy_spawned").Field("enemy", enemy.name()).Field("health", static_cast<double>(enemy._healt), 2).End();
+}
+
+void TraceRecorder::OnEnemyHit(game::EnemyCombatBehaviour& enemy, int vehicleLevel, bool killed) {
+    Line("enemy_hit")
+        .Field("enemy", enemy.name())
+        .Field("vehicleLevel", vehicleLevel)
+        .Field("health", static_cast<double>(enemy._healt), 2)
+        .Field("killed", killed)
+        .End();
+}
+
+void TraceRecorder::OnPartSevered(game::EnemyCombatBehaviour& enemy, std::string_view part) {
+    Line("part_severed").Field("enemy", enemy.name()).Field("part", part).End();
+}
+
+void TraceRecorder::OnEnemyDied(game::EnemyCombatBehaviour& enemy, bool) {
+    Line("enemy_died").Field("enemy", enemy.name()).Field("reward", static_cast<std::int64_t>(enemy.deathEarn)).End();
+}
+
+void TraceRecorder::OnEnemyReachedBase(game::EnemyCombatBehaviour& enemy) {
+    Line("enemy_reached_base").Field("enemy", enemy.name()).End();
+}
+
+void TraceRecorder::OnScreenShown(game::LevelUIManager&, engine::SceneObject& screen) {
+    // The path below the level's root ("LevelUI/WinScreen"): screens are often a panel inside a
+    // screen object, whose own name says little.
+    pathScratch_.clear();
+    for (const engine::Transform* at = &screen.transform(); at->parent(); at = at->parent()) {
+        pathScratch_.insert(0, at->sceneObject().name());
+        if (at->parent()->parent()) pathScratch_.insert(0, "/");
+    }
+    Line("screen_shown").Field("screen", pathScratch_.empty() ? std::string_view(screen.name()) : pathScratch_).End();
 }
 
 }  // namespace crushlane

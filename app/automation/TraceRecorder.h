@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,13 +13,16 @@
 #include "engine/log/LogSink.h"
 
 namespace engine {
+class SceneObject;
 class World;
-}
+}  // namespace engine
 namespace game {
 class CurrencyContainer;
 class Entity;
 class Entity_Vehicle;
+class EnemyCombatBehaviour;
 class LevelBehaviour;
+class LevelUIManager;
 class TutorialBase;
 class TutorialController;
 class VehicleController;
@@ -75,6 +79,12 @@ private:
     void OnCoinsChanged(game::CurrencyContainer& counter, std::int32_t change, game::CoinSourceKind source);
     void OnStatCounted(game::StatType stat, int count);
     void OnTutorialStep(game::TutorialBase& step);
+    void OnEnemySpawned(game::EnemyCombatBehaviour& enemy);
+    void OnEnemyHit(game::EnemyCombatBehaviour& enemy, int vehicleLevel, bool killed);
+    void OnPartSevered(game::EnemyCombatBehaviour& enemy, std::string_view part);
+    void OnEnemyDied(game::EnemyCombatBehaviour& enemy, bool byTower);
+    void OnEnemyReachedBase(game::EnemyCombatBehaviour& enemy);
+    void OnScreenShown(game::LevelUIManager& manager, engine::SceneObject& screen);
     void OnTutorialEnded(game::TutorialController& controller, std::int32_t tree);
 
     engine::World& world_;
@@ -84,6 +94,7 @@ private:
     // the recorder goes, whichever of the two goes first.
     std::shared_ptr<TraceRecorder*> self_;
     std::vector<std::function<void()>> stopListening_;
+    std::string pathScratch_;  // reused, so that naming an object by its path does not allocate
 };
 
 }  // namespace crushlane

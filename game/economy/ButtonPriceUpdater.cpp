@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/economy/CoinSource.h"
+#include "game/economy/LevelUpSpawnCar_Button.h"
 #include "engine/core/TypeOf.h"
 
 namespace game {
@@ -73,7 +75,11 @@ void ButtonPriceUpdater::OnButtonPressed() {
     if (GetMaxLevel() >= _startLevel) {
         const std::int32_t price = GetPrice(_startLevel);
         CurrencyContainer* container = _currencyContainer.Get();
-        if (container && container->CanAfford(price) && OnMoneyAfford()) container->RemoveCoin(price);
+        if (container && container->CanAfford(price) && OnMoneyAfford()) {
+            const CoinSource source(dynamic_cast<const LevelUpSpawnCar_Button*>(this) ? CoinSourceKind::Upgrade
+                                                                                   : CoinSourceKind::Purchase);
+            container->RemoveCoin(price);
+        }
     }
     CanUpdateButton();
 }

@@ -32,7 +32,10 @@ void CurrencyManager::OnEnemyDeath(EnemyCombatBehaviour& _enemy, bool _killedByT
     coin.StartAnimation(_enemy.transform().position(), finish->position(), [enemy, container] {
         CurrencyContainer* coins = container.Get();
         const EnemyCombatBehaviour* paid = enemy.Get();
-        if (coins && paid) coins->AddCoin(paid->deathEarn);
+        if (coins && paid) {
+            const CoinSource source(CoinSourceKind::KillReward);
+            coins->AddCoin(paid->deathEarn);
+        }
     });
 }
 

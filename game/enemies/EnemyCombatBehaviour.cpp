@@ -127,6 +127,7 @@ void EnemyCombatBehaviour::SetEnemy(engine::Path* _path) {
     if (movement->enabled()) movement->enabled(false);
     movement->m_Path = _path;
     movement->enabled(true);
+    Spawned.Raise(*this);
 }
 
 void EnemyCombatBehaviour::OnCollisionStart(const engine::Collision& collision) {
@@ -141,6 +142,7 @@ void EnemyCombatBehaviour::OnTriggerEnter(engine::Collider& other) {
 
 void EnemyCombatBehaviour::ReachBase(engine::Collider& base) {
     isAlive = false;
+    ReachedBase.Raise(*this);
     TowerScript* tower = base.GetComponent<TowerScript>();
     if (!tower) {
         Report(NoTower, "reached a base without a TowerScript: the level is not lost");
@@ -160,12 +162,14 @@ void EnemyCombatBehaviour::DecideEnemyHit(const engine::Collision& collision) {
     const int level = vehicle->vehicleLevel();
     if (engine::SceneObject* effect = _destroyEffect.Get()) effect->SetActive(true);
     if (_healt <= static_cast<float>(level)) {
+        Hit.Raise(*this, level, true);
         vehicle->GetDamage(static_cast<float>(static_cast<int>(type)));
         KillEnemy(transform().position() + KillPointOffset);
         return;
     }
     vehicle->DestroyVehicle();
     _healt -= static_cast<float>(level);
+    Hit.Raise(*this, level, false);
     const HitOutcome outcome = OutcomeFor(_healt);
     if (outcome.slow) {
         if (EnemyMovement* movement = _movement.Get()) movement->SetSlow();
@@ -208,6 +212,7 @@ void EnemyCombatBehaviour::BreakBodyPart(std::span<const std::string_view> _part
         if (engine::MeshRenderer* mesh = part->mesh.Get()) FadeTo(*mesh, _destroyColor);
         newParts_.push_back(part);
         severedBodyParts.emplace_back(*part);
+        PartSevered.Raise(*this, key);
     }
     AddForceBodyParts(newParts_);
 }

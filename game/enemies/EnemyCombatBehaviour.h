@@ -35,6 +35,13 @@ class EnemyCombatBehaviour : public engine::Behaviour {
 public:
     // Raised once per death, with the zombie and whether a tower killed it (the game never does).
     static inline engine::Event<EnemyCombatBehaviour&, bool> OnDeathEvent;
+    // For traces and tools, the game does not listen: a zombie set walking from its spawn point; a
+    // vehicle's hit, with the vehicle's level and whether it killed; a body part broken off, by its
+    // key; a zombie that reached the base.
+    static inline engine::Event<EnemyCombatBehaviour&> Spawned;
+    static inline engine::Event<EnemyCombatBehaviour&, int, bool> Hit;
+    static inline engine::Event<EnemyCombatBehaviour&, std::string_view> PartSevered;
+    static inline engine::Event<EnemyCombatBehaviour&> ReachedBase;
 
     static constexpr std::string_view VehicleTag = "Vehicle";
     static constexpr std::string_view BaseTag = "Base";

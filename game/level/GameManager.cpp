@@ -50,7 +50,10 @@ void GameManager::OnPhysicsStep() {
     if (_nextPrizeTime > now) return;
     // Counted from the payment, not from the due time.
     _nextPrizeTime = now + _prizeCoolDown;
-    if (CurrencyContainer* coins = _coinContainer.Get()) coins->AddCoin(_prize);
+    if (CurrencyContainer* coins = _coinContainer.Get()) {
+        const CoinSource source(CoinSourceKind::IdlePrize);
+        coins->AddCoin(_prize);
+    }
 }
 
 void GameManager::Win() { Finish(true); }

@@ -40,7 +40,13 @@ void MakeNotInteractable(engine::Button* button) {
 void LevelUIManager::OnEnable() {
     const int level = engine::StoredSettings::GetInt(LevelAdjustor::LevelKey, 1);
     if (engine::Text* text = _levelText.Get()) text->text("Level " + std::to_string(level));
-    if (level >= _minUpgradeLevel) SetActive(UpgradeScreen, true);
+    if (level >= _minUpgradeLevel) ShowScreen(UpgradeScreen.Get());
+}
+
+void LevelUIManager::ShowScreen(engine::SceneObject* screen) {
+    if (!screen) return;
+    screen->SetActive(true);
+    ScreenShown.Raise(*this, *screen);
 }
 
 void LevelUIManager::Play(engine::Button* _btn) {
@@ -53,7 +59,7 @@ void LevelUIManager::Play(engine::Button* _btn) {
     SetActive(UpgradeScreen, false);
     level->StartGame();
     SetActive(StartScreen, false);
-    SetActive(GameScreen, true);
+    ShowScreen(GameScreen.Get());
 }
 
 void LevelUIManager::LevelWin() { LevelEnd(WinScreen.Get(), _nextButton); }
@@ -72,8 +78,8 @@ void LevelUIManager::LevelEnd(engine::SceneObject* endScreen, const engine::Ref<
     }
     level->levelState = LevelState::Finish;
     SetActive(GameScreen, false);
-    SetActive(StatsScreen, true);
-    if (endScreen) endScreen->SetActive(true);
+    ShowScreen(StatsScreen.Get());
+    ShowScreen(endScreen);
     engine::Ref<engine::SceneObject> button = endButton;
     if (StatsManager* stats = _statsManager.Get()) {
         stats->OpenStats([button] { SetActive(button, true); });

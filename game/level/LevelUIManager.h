@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -39,6 +40,9 @@ public:
     // The first level number whose start shows the upgrade screen.
     std::int32_t _minUpgradeLevel = 3;
 
+    // Every screen the manager shows, in any level; for traces and tools, the game does not listen.
+    static inline engine::Event<LevelUIManager&, engine::SceneObject&> ScreenShown;
+
     // The play button, which passes itself.
     void Play(engine::Button* _btn);
     void LevelWin();
@@ -50,6 +54,8 @@ public:
     ENGINE_FIELDS;
 
 private:
+    // Activates a screen and tells ScreenShown; nothing without one.
+    void ShowScreen(engine::SceneObject* screen);
     // The steps a win and a loss share; `endScreen` and `endButton` are theirs.
     void LevelEnd(engine::SceneObject* endScreen, const engine::Ref<engine::SceneObject>& endButton);
 };

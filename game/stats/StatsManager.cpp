@@ -63,6 +63,7 @@ void StatsManager::AddCoins(std::function<void()> Completed) {
     // Another counter of the same currency (the level's own) has moved the balance since this one
     // last looked; counting from a stale balance would overwrite the player's coins.
     container->CanAfford(0);
+    const CoinSource source(CoinSourceKind::StatsReward);
     container->AddCoin(static_cast<std::int32_t>(std::min<std::int64_t>(sum, INT32_MAX)), std::move(Completed));
 }
 

@@ -107,9 +107,11 @@ TEST_F(Automation, TheTraceOfALevelWonByScriptListsItsEventsInFrameOrder) {
 
     const std::vector<nlohmann::json> lines = Lines(trace);
     const std::vector<std::string> expected{
-        "run",      "level_created", "level_started", "purchase",  "stat",  "coins", "purchase",
-        "stat",     "coins",         "merge",         "stat",      "coins", "lane_drop", "stat",
-        "coins",    "coins",         "level_won",     "level_disposed", "level_created"};
+        "run",          "level_created", "level_started", "screen_shown", "purchase",     "stat",
+        "coins",        "purchase",      "stat",          "coins",        "merge",        "stat",
+        "enemy_spawned", "coins",        "lane_drop",     "enemy_hit",    "enemy_died",   "stat",
+        "screen_shown", "screen_shown",  "coins",         "coins",        "level_won",    "level_disposed",
+        "level_created"};
     EXPECT_EQ(EventNames(lines), expected) << ReadFile(trace);
     for (std::size_t i = 1; i < lines.size(); ++i) {
         EXPECT_LE(lines[i - 1].at("frame").get<int>(), lines[i].at("frame").get<int>()) << lines[i];
@@ -118,21 +120,32 @@ TEST_F(Automation, TheTraceOfALevelWonByScriptListsItsEventsInFrameOrder) {
     ASSERT_EQ(lines.size(), expected.size());
     // Play is pressed in the frame after the seventy frames of waiting, the first purchase five later.
     EXPECT_EQ(lines[2].at("frame"), 71);
-    EXPECT_EQ(lines[3].at("frame"), 77);
-    EXPECT_EQ(lines[3].at("cell"), "Cell00");
-    EXPECT_EQ(lines[5].at("change"), -10);
-    EXPECT_EQ(lines[9].at("product"), "Vehicle_2");
-    EXPECT_EQ(lines[10].at("stat"), "Merged_Vehicles");
-    EXPECT_EQ(lines[11].at("change"), 5);  // the idle prize, five seconds after play
-    EXPECT_EQ(lines[12].at("cell"), "Lane1");
-    EXPECT_EQ(lines[12].at("level"), 2);
-    EXPECT_EQ(lines[13].at("stat"), "Killed_Enemies");
+    EXPECT_EQ(lines[3].at("screen"), "LevelUI/GameScreen");
+    EXPECT_EQ(lines[4].at("frame"), 77);
+    EXPECT_EQ(lines[4].at("cell"), "Cell00");
+    EXPECT_EQ(lines[6].at("change"), -10);
+    EXPECT_EQ(lines[6].at("source"), "Purchase");
+    EXPECT_EQ(lines[10].at("product"), "Vehicle_2");
+    EXPECT_EQ(lines[11].at("stat"), "Merged_Vehicles");
+    EXPECT_EQ(lines[12].at("enemy"), "Zombie_1");
+    EXPECT_EQ(lines[13].at("change"), 5);  // the idle prize, five seconds after play
+    EXPECT_EQ(lines[13].at("source"), "IdlePrize");
+    EXPECT_EQ(lines[14].at("cell"), "Lane1");
+    EXPECT_EQ(lines[14].at("level"), 2);
+    EXPECT_EQ(lines[15].at("vehicleLevel"), 2);
+    EXPECT_EQ(lines[15].at("killed"), true);
+    EXPECT_EQ(lines[16].at("enemy"), "Zombie_1");
+    EXPECT_EQ(lines[17].at("stat"), "Killed_Enemies");
+    EXPECT_EQ(lines[18].at("screen"), "StatsScreen/Panel");
+    EXPECT_EQ(lines[19].at("screen"), "LevelUI/WinScreen");
     // The kill's coin lands about 0.9 s after the kill; the statistics then pay one coin for each
     // of the one kill, one merge and two purchases.
-    EXPECT_NEAR(lines[14].at("time").get<double>() - lines[13].at("time").get<double>(), 0.9, 0.05);
-    EXPECT_EQ(lines[14].at("change"), 5);
-    EXPECT_EQ(lines[15].at("change"), 4);
-    EXPECT_EQ(lines[16].at("level"), 1);
+    EXPECT_NEAR(lines[20].at("time").get<double>() - lines[17].at("time").get<double>(), 0.9, 0.05);
+    EXPECT_EQ(lines[20].at("change"), 5);
+    EXPECT_EQ(lines[20].at("source"), "KillReward");
+    EXPECT_EQ(lines[21].at("change"), 4);
+    EXPECT_EQ(lines[21].at("source"), "StatsReward");
+    EXPECT_EQ(lines[22].at("level"), 1);
 }
 
 TEST_F(Automation, ARecordedSessionReplaysToTheSameTrace) {
