@@ -36,6 +36,9 @@ void ZombiesAndVehicles(benchmark::State& state) {
     state.counters["frames_bringing_new_objects"] = static_cast<double>(count.framesBringingNewObjects);
     state.counters["new_object_allocations"] = static_cast<double>(count.newObjectAllocations);
     state.counters["pool_growth"] = static_cast<double>(count.pooledObjectsMade);
+    state.counters["parts_out"] = play.PartsOut();
+    state.counters["zombies_made"] = play.ZombiesMade();
+    state.counters["vehicles_made"] = play.VehiclesMade();
     state.counters["first_lives"] = static_cast<double>(count.firstLives);
 }
 

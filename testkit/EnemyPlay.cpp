@@ -25,7 +25,7 @@ constexpr float WallBeforeEnd = 3.0f;
 
 EnemyPlay::EnemyPlay(Load load)
     // Room for the crowd and its dead, within the 5000 objects a scene's pools may make up front.
-    : scene(EnemyScene::Sizes{load.zombies / EnemyScene::ZombieKinds + load.zombies / 16, load.zombies / 10 + 25,
+    : scene(EnemyScene::Sizes{load.zombies / EnemyScene::ZombieKinds + load.zombies / 16, load.zombies / 8 + 25,
                               load.vehicles / EnemyScene::VehicleLevels + load.vehicles / 20 + 4}),
       load_(load) {
     for (int level = 1; level <= EnemyScene::VehicleLevels; ++level) {
@@ -127,7 +127,13 @@ void EnemyPlay::BringEveryPooledObjectOutOnce() {
 }
 
 void EnemyPlay::SpawnAlong(float distance) {
-    const auto type = static_cast<game::EnemyType>(1 + nextKind_++ % EnemyScene::ZombieKinds);
+    // The kind with the fewest out, so that the crowd keeps a quarter of each kind (the weaker die
+    // more often) and no kind's pool has to grow.
+    auto type = game::EnemyType::Zombie_1;
+    for (int kind = 2; kind <= EnemyScene::ZombieKinds; ++kind) {
+        const auto candidate = static_cast<game::EnemyType>(kind);
+        if (scene.ZombiesOut(candidate) < scene.ZombiesOut(type)) type = candidate;
+    }
     auto* zombie =
         scene.pools->GetObjectItem<game::EnemyCombatBehaviour>(EngineEnumInfo(type).NameOf(static_cast<int>(type)));
     if (!zombie) return;
@@ -138,7 +144,12 @@ void EnemyPlay::SpawnAlong(float distance) {
 }
 
 void EnemyPlay::DropVehicle() {
-    const std::string& itemType = vehicleItemTypes_[static_cast<std::size_t>(nextLevel_++ % EnemyScene::VehicleLevels)];
+    // The level with the fewest out, for the same reason as the zombie kinds.
+    int level = 1;
+    for (int candidate = 2; candidate <= EnemyScene::VehicleLevels; ++candidate) {
+        if (scene.OutOfPool(candidate) < scene.OutOfPool(level)) level = candidate;
+    }
+    const std::string& itemType = vehicleItemTypes_[static_cast<std::size_t>(level - 1)];
     auto* vehicle = dynamic_cast<game::Entity_Vehicle*>(scene.pools->GetObjectItem<game::Entity>(itemType));
     if (!vehicle) return;
     game::GridBox& cell = *longLanes_[static_cast<std::size_t>(nextLane_++ % Lanes)].cell;
@@ -188,6 +199,21 @@ int EnemyPlay::VehiclesOut() const {
     int out = 0;
     for (int level = 1; level <= EnemyScene::VehicleLevels; ++level) out += scene.OutOfPool(level);
     return out;
+}
+
+int EnemyPlay::ZombiesMade() const {
+    int made = 0;
+    for (int kind = 1; kind <= EnemyScene::ZombieKinds; ++kind) {
+        const EnemyScene::ZombiePool& pool = scene.PoolOf(static_cast<game::EnemyType>(kind));
+        made += static_cast<int>(pool.ActiveObjects().size() + pool.DeactiveObjects().size());
+    }
+    return made;
+}
+
+int EnemyPlay::VehiclesMade() const {
+    int made = 0;
+    for (int level = 1; level <= EnemyScene::VehicleLevels; ++level) made += scene.IdleInPool(level) + scene.OutOfPool(level);
+    return made;
 }
 
 std::size_t EnemyPlay::PooledObjectsMade() const {

@@ -50,6 +50,10 @@ public:
 
     int ZombiesOut() const;
     int VehiclesOut() const;
+    int PartsOut() const { return scene.PartsOut(); }
+    // Objects the zombie and the vehicle pools have made so far, idle or out.
+    int ZombiesMade() const;
+    int VehiclesMade() const;
     int kills = 0;
     int zombiesSpawned = 0;
     int zombiesAtPathEnd = 0;
@@ -74,8 +78,6 @@ private:
     std::vector<engine::Ref<game::EnemyCombatBehaviour>> finished_;  // reused every frame
     std::unordered_set<int> lived_;
     int nextLane_ = 0;
-    int nextKind_ = 0;
-    int nextLevel_ = 0;
 };
 
 }  // namespace testkit

@@ -1,19 +1,34 @@
 #include "game/enemies/EnemyPoolManager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/Instantiate.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeOf.h"
+#include "engine/log/Log.h"
 #include "game/enemies/EnemyCombatBehaviour.h"
+#include "game/pool/PoolLimits.h"
 
 namespace game {
 
 ENGINE_REGISTER_TYPE(EnemyPoolManager);
 
 void EnemyPoolManager::OnCreate() {
-    for (const auto& [type, count] : _initSpawn) InitSpawn(type, count);
+    // Bounded as pools are (PoolLimits), with the words validation uses.
+    std::int64_t made = 0;
+    for (const auto& [type, count] : _initSpawn) {
+        if (const std::optional<std::string> refusal = Pool::PoolLimits::RefuseInitialCount(count, made)) {
+            engine::Log::Error("EnemyPoolManager._initSpawn[" +
+                                   std::string(EngineEnumInfo(type).NameOf(static_cast<int>(type))) + "]: " + *refusal,
+                               this);
+            continue;
+        }
+        if (count > 0) made += count;
+        InitSpawn(type, count);
+    }
 }
 
 void EnemyPoolManager::InitSpawn(EnemyType type, std::int32_t count) {

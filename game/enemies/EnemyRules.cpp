@@ -1,12 +1,15 @@
 #include "game/enemies/EnemyRules.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/assets/AssetValidator.h"
+#include "game/pool/PoolLimits.h"
 #include "engine/assets/LoadReport.h"
 #include "engine/assets/ProjectSettings.h"
 #include "engine/assets/ValidationContext.h"
@@ -372,11 +375,15 @@ void EnemyRules::CheckSpawnPoints(const engine::ValidationContext& context, engi
 
 void EnemyRules::CheckEnemyStore(const EnemyPoolManager& store, const engine::ValidationContext& context,
                                  engine::LoadReport& report) {
+    std::int64_t made = 0;
     for (const auto& [type, count] : store._initSpawn) {
         const std::string field = "_initSpawn[" + KindName(type) + "]";
         if (count < 0) {
             context.Report(report, store, field, "is " + std::to_string(count) + ": it must be 0 or more");
+        } else if (const std::optional<std::string> refusal = Pool::PoolLimits::RefuseInitialCount(count, made)) {
+            context.Report(report, store, field, *refusal);  // play refuses it with the same words
         } else if (count > 0) {
+            made += count;
             const auto found = store._enemyDict.find(type);
             if (found == store._enemyDict.end() || !found->second) {
                 context.Report(report, store, field,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Transform.h"
+#include "engine/log/ScopedLogCapture.h"
 #include "game/enemies/EnemyFixture.h"
 #include "game/enemies/EnemyPoolManager.h"
 
@@ -42,6 +43,17 @@ TEST_F(EnemyStore, MakesTheConfiguredZombiesInactiveUnderItsParentAndNothingForA
         EXPECT_EQ(zombie->transform().localPosition(), glm::vec3(0.0f));
         EXPECT_EQ(zombie->sceneObject().name(), "Zombie_1");
     }
+}
+
+// The store makes zombies up front as pools do, within the same limits (PoolLimits).
+TEST_F(EnemyStore, ACountOverThePoolLimitIsRefusedAndTheOthersStillMade) {
+    engine::ScopedLogCapture log;
+    game::EnemyPoolManager& store = MakeStore({{EnemyType::Zombie_1, 2147483647}, {EnemyType::Zombie_2, 2}});
+    EXPECT_TRUE(log.Contains(engine::LogKind::Error,
+                             "EnemyPoolManager._initSpawn[Zombie_1]: is 2147483647: a pool makes at most 1000 "
+                             "objects up front, so it is built empty"));
+    EXPECT_EQ(Idle(store, EnemyType::Zombie_1), 0u);
+    EXPECT_EQ(Idle(store, EnemyType::Zombie_2), 2u);
 }
 
 TEST_F(EnemyStore, HandsOutTheLastSentBackFirstActiveAtTheSceneRoot) {

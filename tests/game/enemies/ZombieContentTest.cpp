@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/assets/SceneWriter.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Transform.h"
+#include "engine/time/Time.h"
+#include "game/enemies/EnemyFixture.h"
+#include "game/enemies/Spawner.h"
+
+namespace enemies_test {
+namespace {
+
+using game::EnemyType;
+
+class ShippedZombies : public EnemyFixture {
+protected:
+    const game::EnemyCombatBehaviour& Template(int kind) const { return *zombieTemplates[static_cast<std::size_t>(kind - 1)]; }
+};
+
+TEST_F(ShippedZombies, EachKindIsItsOwnTypeWithAllItsPartsAndTheBiggerOnesAreSlowerAndPayMore) {
+    for (int kind = 1; kind <= ZombieKinds; ++kind) {
+        const game::EnemyCombatBehaviour& zombie = Template(kind);
+        SCOPED_TRACE("Zombie_" + std::to_string(kind));
+        EXPECT_EQ(static_cast<int>(zombie.type), kind);
+        EXPECT_EQ(zombie.sceneObject().name(), "Zombie_" + std::to_string(kind));
+        EXPECT_FALSE(zombie._movement->enabled()) << "the walker waits for a path";
+        for (const std::string_view key : game::EnemyGfx::BodyPartKeys) {
+            EXPECT_TRUE(zombie._enemyGfx->bodyParts.contains(key)) << key;
+        }
+        const auto& states = zombie._enemyGfx->animator->states();
+        for (const char* trigger : {"Dance", "Crawl", "SlowWalk"}) {
+            EXPECT_NE(std::find(states.begin(), states.end(), trigger), states.end()) << trigger;
+        }
+        if (kind == 1) continue;
+        const game::EnemyCombatBehaviour& smaller = Template(kind - 1);
+        EXPECT_GT(zombie.transform().localScale().x, smaller.transform().localScale().x);
+        EXPECT_LT(zombie._movement->_speed, smaller._movement->_speed);
+        EXPECT_GT(zombie.deathEarn, smaller.deathEarn);
+    }
+}
+
+TEST_F(ShippedZombies, APooledCloneKeepsTheTemplatesNameAndFieldsAndItsOwnParts) {
+    const game::EnemyCombatBehaviour& original = Template(3);
+    game::EnemyCombatBehaviour& clone = SpawnZombie(EnemyType::Zombie_3);
+    EXPECT_NE(&clone, &original);
+    EXPECT_EQ(clone.sceneObject().name(), "Zombie_3");
+    EXPECT_EQ(clone.deathEarn, original.deathEarn);
+    EXPECT_EQ(clone._destroyColor, original._destroyColor);
+    EXPECT_FLOAT_EQ(clone._movement->_speed, original._movement->_speed);
+    EXPECT_TRUE(clone._movement->sceneObject().transform().IsChildOf(clone.transform()) ||
+                &clone._movement->sceneObject() == &clone.sceneObject());
+    EXPECT_EQ(clone._movement->_combatBehaviour.Get(), &clone);
+    EXPECT_TRUE(clone._enemyGfx->transform().IsChildOf(clone.transform()));
+    for (const auto& [key, renderer] : clone._enemyGfx->bodyParts) {
+        EXPECT_TRUE(renderer->transform().IsChildOf(clone.transform())) << key;
+    }
+}
+
+TEST_F(ShippedZombies, AZombieInPlayIsDumpedWithItsFieldsAndReferencesInsideItself) {
+    game::EnemyCombatBehaviour& zombie = SpawnZombie(EnemyType::Zombie_2);
+    engine::SceneWriter writer(assets.get());
+    const std::string text = engine::SceneWriter::ToText(writer.WritePrefab(zombie.sceneObject()));
+    EXPECT_TRUE(writer.problems().empty()) << writer.problems().front();
+    EXPECT_NE(text.find("\"component\": \"EnemyCombatBehaviour\""), std::string::npos);
+    EXPECT_NE(text.find("\"type\": \"Zombie_2\""), std::string::npos);
+    EXPECT_NE(text.find("\"deathEarn\": " + std::to_string(zombie.deathEarn)), std::string::npos);
+    EXPECT_NE(text.find("\"_enemyGfx\": \"#Model:EnemyGfx\""), std::string::npos);
+    EXPECT_NE(text.find("\"m_PositionUnits\": \"Distance\""), std::string::npos);
+}
+
+// The plain spawner: a clone of its template at a random line every cool-down.
+TEST_F(ShippedZombies, ThePlainSpawnerClonesItsTemplateAtOneOfItsLinesEveryCoolDown) {
+    engine::SceneObject& object = world.scene().CreateObject("Spawner");
+    auto& plain = object.AddComponent<game::Spawner>();
+    plain.enemy = Template(1).sceneObject();
+    plain._coolDown = 1.0f;
+    for (float x : {-4.0f, 4.0f}) {
+        engine::SceneObject& line = world.scene().CreateObject("Line");
+        line.transform().position({x, 0.0f, 30.0f});
+        plain._lines.emplace_back(line);
+    }
+    const auto clones = [this] {
+        int count = 0;
+        for (engine::SceneObject* root : world.scene().Roots()) {
+            if (root->name() == "Zombie_1" && root->GetComponent<game::EnemyCombatBehaviour>()) ++count;
+        }
+        return count;
+    };
+    const int before = clones();
+    world.StepFrames(150);  // 2.5 s: at the first frame past 0, then past 1 and past 2 seconds
+    EXPECT_EQ(clones() - before, 3);
+    for (engine::SceneObject* root : world.scene().Roots()) {
+        if (root->name() != "Zombie_1" || root->transform().position().z != 30.0f) continue;
+        EXPECT_TRUE(std::abs(root->transform().position().x) == 4.0f);
+    }
+}
+
+}  // namespace
+}  // namespace enemies_test
