@@ -84,8 +84,12 @@ void AutoPlayer::OnUpdate() {
         PlayWithoutScreens(*level);
         return;
     }
-    if (taught || !Pointer().IsDone() || sinceAction_ < secondsBetweenActions) return;
+    if (taught || !Pointer().IsDone() || sinceAction_ < PauseBetweenActions()) return;
     if (PlayWithScreens(*level, *screens)) sinceAction_ = 0.0f;
+}
+
+float AutoPlayer::PauseBetweenActions() const {
+    return secondsBetweenActions + (1.0f - std::clamp(skill, 0.0f, 1.0f)) * slowestExtraSeconds;
 }
 
 void AutoPlayer::NewLevel(const game::LevelBehaviour& level) {
@@ -134,8 +138,11 @@ bool AutoPlayer::PlayTurn(game::LevelBehaviour& level, game::LevelUIManager& scr
         if (vehicle && vehicle->sceneObject().activeInHierarchy() && !vehicle->CompareTag(OnLaneTag) &&
             vehicle->currentGridBox && !vehicle->currentGridBox->CompareTag(LaneTag)) {
             onBoard_.push_back(vehicle);
+            highestVehicleLevel_ = std::max(highestVehicleLevel_, vehicle->Level());
         }
     }
+    // At full skill no draw is made, so the strategy's runs stay as they were.
+    if (skill < 1.0f && engine::Random::value() >= skill) return PlayRandomTurn(level, screens.GameScreen.Get());
     if (TryMerge(onBoard_) || TrySendToLane(level, onBoard_)) return true;
     const engine::SceneObject* gameScreen = screens.GameScreen.Get();
     if (!gameScreen) return false;
@@ -147,6 +154,33 @@ bool AutoPlayer::PlayTurn(game::LevelBehaviour& level, game::LevelUIManager& scr
         return true;
     }
     return buy && TryPress(buy->_button.Get());
+}
+
+// A careless hand: one of buy, upgrade, a drag of a board vehicle onto a random other vehicle or
+// lane, or nothing at all, with even chances.
+bool AutoPlayer::PlayRandomTurn(game::LevelBehaviour& level, const engine::SceneObject* gameScreen) {
+    const int choice = engine::Random::Range(0, 4);
+    if (choice == 0 || choice == 1) {
+        if (!gameScreen) return false;
+        if (choice == 0) {
+            const auto* buy = gameScreen->GetComponentInChildren<game::EntityCreateButton>();
+            return buy && TryPress(buy->_button.Get());
+        }
+        const auto* upgrade = gameScreen->GetComponentInChildren<game::LevelUpSpawnCar_Button>();
+        return upgrade && TryPress(upgrade->_button.Get());
+    }
+    if (choice == 3 || onBoard_.empty()) return true;  // a moment spent looking
+    game::Entity_Vehicle* vehicle = onBoard_[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(onBoard_.size())))];
+    const auto from = WorldToScreen(vehicle->transform().position());
+    lanes_.clear();
+    level.sceneObject().GetComponentsInChildren(lanes_);
+    if (!from || lanes_.empty()) return false;
+    const game::GridBox* target = lanes_[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(lanes_.size())))];
+    const glm::vec3 along = target->CompareTag(LaneTag) ? glm::vec3(0.0f, 0.0f, DropAlongLane) : glm::vec3(0.0f);
+    const auto to = WorldToScreen(target->transform().position() + along);
+    if (!to) return false;
+    Drag(*from, *to);
+    return true;
 }
 
 bool AutoPlayer::TryMerge(const std::vector<game::Entity_Vehicle*>& onBoard) {
@@ -242,7 +276,8 @@ void AutoPlayer::Drag(glm::vec2 from, glm::vec2 to) {
 
 ENGINE_DESCRIBE(AutoPlayer, self, fields) {
     fields("secondsBeforePlay", self.secondsBeforePlay)("secondsBetweenActions", self.secondsBetweenActions)(
-        "winChance", self.winChance)("secondsOfPlay", self.secondsOfPlay);
+        "winChance", self.winChance)("secondsOfPlay", self.secondsOfPlay)("skill", self.skill)(
+        "slowestExtraSeconds", self.slowestExtraSeconds);
 }
 
 }  // namespace crushlane

@@ -36,6 +36,12 @@ public:
     // Between two actions, as a player's hand needs.
     float secondsBetweenActions = 0.3f;
     float winChance = 0.75f;
+    // 1: every action follows the strategy, at the quickest hand; 0: every action is a random
+    // one (a tap on buy or upgrade, a drag of any vehicle anywhere, or nothing) and the hand is
+    // slow. In between, each action follows the strategy with this chance (docs/autoplayer.md).
+    float skill = 1.0f;
+    // What the lowest skill adds to the pause between two actions.
+    float slowestExtraSeconds = 1.5f;
     // Levels without screens only: how long they run.
     float secondsOfPlay = 5.0f;
 
@@ -45,6 +51,8 @@ public:
 
     int Taps() const { return taps_; }
     int Drags() const { return drags_; }
+    // The highest level of a vehicle this player has had on its board.
+    int HighestVehicleLevel() const { return highestVehicleLevel_; }
 
     void OnUpdate() override;
     ENGINE_FIELDS;
@@ -57,6 +65,8 @@ private:
     bool TryMerge(const std::vector<game::Entity_Vehicle*>& onBoard);
     bool TrySendToLane(game::LevelBehaviour& level, const std::vector<game::Entity_Vehicle*>& onBoard);
     bool TryPress(const engine::Button* button);
+    bool PlayRandomTurn(game::LevelBehaviour& level, const engine::SceneObject* gameScreen);
+    float PauseBetweenActions() const;
 
     void Tap(glm::vec2 at);
     void Drag(glm::vec2 from, glm::vec2 to);
@@ -71,6 +81,7 @@ private:
     bool handsOff_ = false;
     int taps_ = 0;
     int drags_ = 0;
+    int highestVehicleLevel_ = 0;
     engine::ObjectHandle level_;
     // Kept between frames so that a turn allocates nothing once the lists have grown.
     std::vector<game::Entity_Vehicle*> onBoard_;

@@ -8,6 +8,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/LevelLoopScene.h"
+#include "app/RunResult.h"
 #include "app/StartScene.h"
 #include "app/ValidateCommand.h"
 #include "app/automation/ContentHash.h"
@@ -152,6 +153,13 @@ SimCommand::SimCommand(CLI::App& app, const AppOptions& options)
     command_->add_flag("--built-in", builtIn_, "Play the level loop built in code instead of the assets")
         ->excludes(assets);
     command_->add_option("--dump-scene", dumpFile_, "After the run, write the live scene to FILE")->type_name("FILE");
+    command_->add_option("--level", startLevel_, "Start on level N instead of the stored progress")
+        ->check(CLI::Range(1, 1000000));
+    command_->add_option("--skill", skill_, "How well the automatic player plays: 0 random and slow, 1 the strategy (docs/autoplayer.md)")
+        ->capture_default_str()
+        ->check(CLI::Range(0.0f, 1.0f));
+    command_->add_option("--result", resultFile_, "Write the outcome and counts of the first level played to FILE (JSON)")
+        ->type_name("FILE");
     command_->add_flag("--no-auto", noAutoPlayer_, "No automatic player: only the script or the replay plays");
     automation_.AddOptions(*command_);
 }
@@ -216,8 +224,10 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) {
     }
     engine::Random::InitState(static_cast<int>(seed_));
     engine::World world(std::move(worldOptions));
+    if (startLevel_ > 0) world.Settings().SetInt(game::LevelAdjustor::LevelKey, startLevel_);
     automation_.NoteStartProgress(world);
     Trace trace(out, err, world);
+    RunResult result(world);
     // Made after the world and gone before it: the live scene's references into the loaded data
     // turn to none rather than dangle when the run is over.
     std::unique_ptr<engine::AssetDatabase> database;
@@ -229,7 +239,11 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) {
                          : "no assets folder found: playing the level loop built in code\n");
         LevelLoopScene::Build(world);
     }
-    if (!noAutoPlayer_) LevelLoopScene::AddAutoPlayer(world, winChance_, !automation_.replay());
+    AutoPlayer* player = nullptr;
+    if (!noAutoPlayer_) {
+        player = &LevelLoopScene::AddAutoPlayer(world, winChance_, !automation_.replay());
+        player->skill = skill_;
+    }
 
     Automation::Setup setup{seed_, content, !folder, std::nullopt};
     if (!noAutoPlayer_) setup.autoPlayerWinChance = winChance_;
@@ -250,6 +264,14 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) {
         << " coins, now on level " << world.Settings().GetInt(game::LevelAdjustor::LevelKey, 1) << "\n";
     PrintSpeed(out, world.clock().realtimeSinceStartup, wallSeconds.count());
 
+    if (!resultFile_.empty()) {
+        if (player) result.NoteVehicleLevel(player->HighestVehicleLevel());
+        std::string error;
+        if (!result.Write(resultFile_, startLevel_ > 0 ? startLevel_ : 1, error)) {
+            err << "crushlane: sim: --result: " << error << "\n";
+            return ExitFailed;
+        }
+    }
     if (!dumpFile_.empty()) {
         std::string error;
         if (!engine::SceneWriter::Dump(world.scene(), database.get(), dumpFile_, error)) {

@@ -53,6 +53,9 @@ private:
     std::string assetsFolder_;
     bool builtIn_ = false;
     std::string dumpFile_;
+    int startLevel_ = 0;
+    float skill_ = 1.0f;
+    std::string resultFile_;
 };
 
 }  // namespace crushlane

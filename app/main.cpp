@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/AppOptions.h"
+#include "app/BalanceCommand.h"
 #include "app/Command.h"
 #include "app/PlayCommand.h"
 #include "app/SettingsCommand.h"
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
     commands.push_back(std::make_unique<crushlane::SoakCommand>(app));
     // validate: check the asset tree.
     commands.push_back(std::make_unique<crushlane::ValidateCommand>(app));
+    // balance: many seeded headless runs per level, summed up in a report.
+    commands.push_back(std::make_unique<crushlane::BalanceCommand>(app));
     // settings: the stored progress.
     commands.push_back(std::make_unique<crushlane::SettingsCommand>(app, options));
 
