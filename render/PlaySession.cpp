@@ -121,7 +121,8 @@ void PlaySession::BuildFrameLines() {
 void PlaySession::SaveScreenshot(const std::filesystem::path& path) {
     std::string error;
     if (Screenshot::Save(window_.drawableSize(), path, error)) {
-        engine::Log::Info("screenshot written to " + path.string());
+        // The one asked for on the command line is announced by Run.
+        if (path != options_.screenshotFile) engine::Log::Info("screenshot written to " + path.string());
     } else {
         engine::Log::Error("screenshot " + path.string() + " not written: " + error);
     }

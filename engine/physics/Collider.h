@@ -81,6 +81,7 @@ private:
     std::unique_ptr<btRigidBody> body_;     // kept across disable and enable
     Ref<Rigidbody> attached_;
     int attachedId_ = 0;                    // instance id of attached_, 0 for none
+    int assemblyId_ = 0;                    // instance id of the outermost rigid body at or above attached_
     Motion motion_ = Motion::Static;
     bool inSimulation_ = false;
     bool pulledWhileAwake_ = false;

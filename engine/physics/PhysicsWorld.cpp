@@ -122,7 +122,12 @@ void NotifyReceivers(const Collider& receiver, const Notify& notify) {
 }  // namespace
 
 // Decides which overlapping proxies become pairs: none between colliders without rigid bodies
-// (they could never report anything), none between the colliders of one body.
+// (they could never report anything), none between the colliders of one body, and none between a
+// kinematic body and a solid static collider: neither moves the other, so such a touch could only
+// ever be reported, and nothing in the game listens for it (zombies and vehicles crossing the
+// ground). Triggers keep all their pairs, so the base and the walls still see who enters. Nor
+// between two kinematic bodies of one assembly (a zombie and the bones of its rig, under its body):
+// they move as one and would only ever report touching themselves.
 class PhysicsWorld::PairFilter final : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
@@ -137,7 +142,17 @@ bool PhysicsWorld::ShouldPair(const btCollisionObject& a, const btCollisionObjec
     const Collider* second = ColliderOf(&b);
     if (!first || !second) return false;
     if (first->attachedId_ == 0 && second->attachedId_ == 0) return false;
-    return first->attachedId_ != second->attachedId_;
+    if (first->attachedId_ == second->attachedId_) return false;
+    if (first->motion_ == Motion::Kinematic && second->motion_ == Motion::Kinematic &&
+        first->assemblyId_ == second->assemblyId_) {
+        return false;
+    }
+    return !IsKinematicAgainstSolidStatic(*first, *second) && !IsKinematicAgainstSolidStatic(*second, *first);
+}
+
+bool PhysicsWorld::IsKinematicAgainstSolidStatic(const Collider& kinematic, const Collider& other) {
+    return kinematic.motion_ == Motion::Kinematic && other.motion_ == Motion::Static && !kinematic.syncedTrigger_ &&
+           !other.syncedTrigger_;
 }
 
 PhysicsWorld::PhysicsWorld()
@@ -177,6 +192,7 @@ PhysicsWorld::~PhysicsWorld() {
         collider->physicsWorld_ = nullptr;
         collider->attached_ = nullptr;
         collider->attachedId_ = 0;
+        collider->assemblyId_ = 0;
     }
 }
 
@@ -296,14 +312,25 @@ const Collider* PhysicsWorld::BodyColliderOf(const Rigidbody& body) const {
 PhysicsWorld::Binding PhysicsWorld::DesiredBinding(const Collider& collider) const {
     Rigidbody* body = FindAttachedRigidbody(collider);
     if (!body) return {};
+    const int assemblyId = OutermostRigidbodyId(*body);
     if (&body->sceneObject() == &collider.sceneObject() && BodyColliderOf(*body) == &collider) {
-        return {body, body->isKinematic_ ? Motion::Kinematic : Motion::Dynamic, true};
+        return {body, body->isKinematic_ ? Motion::Kinematic : Motion::Dynamic, true, assemblyId};
     }
-    return {body, Motion::Kinematic, false};
+    return {body, Motion::Kinematic, false, assemblyId};
+}
+
+int PhysicsWorld::OutermostRigidbodyId(const Rigidbody& body) {
+    int outermost = body.GetInstanceID();
+    for (const Transform* transform = body.transform().parent(); transform; transform = transform->parent()) {
+        const Rigidbody* above = transform->sceneObject().GetComponent<Rigidbody>();
+        if (above && above->isActiveAndEnabled()) outermost = above->GetInstanceID();
+    }
+    return outermost;
 }
 
 bool PhysicsWorld::Matches(const Collider& collider, const Binding& binding) const {
     if (!collider.inSimulation_ || collider.attached_.Get() != binding.body || collider.motion_ != binding.motion) return false;
+    if (collider.assemblyId_ != binding.assemblyId) return false;
     const bool carries = binding.body && binding.body->bodyCollider_.Get() == &collider;
     return carries == binding.carriesBody;
 }
@@ -311,6 +338,7 @@ bool PhysicsWorld::Matches(const Collider& collider, const Binding& binding) con
 void PhysicsWorld::Bind(Collider& collider, const Binding& binding) {
     collider.attached_ = binding.body;
     collider.attachedId_ = binding.body ? binding.body->GetInstanceID() : 0;
+    collider.assemblyId_ = binding.assemblyId;
     collider.motion_ = binding.motion;
     collider.PropertiesChanged();  // synced again in its new role at the next look
     if (binding.carriesBody) binding.body->bodyCollider_ = &collider;
@@ -338,6 +366,7 @@ void PhysicsWorld::Unbind(Collider& collider) {
     collider.inSimulation_ = false;
     collider.attached_ = nullptr;
     collider.attachedId_ = 0;
+    collider.assemblyId_ = 0;
     collider.motion_ = Motion::Static;
 }
 
@@ -410,6 +439,13 @@ void PhysicsWorld::ApplyTrigger(Collider& collider) {
     body.setCollisionFlags(flags);
     collider.syncedTrigger_ = collider.isTrigger_;
     if (collider.motion_ == Motion::Dynamic) body.activate(true);
+    // Which pairs are made depends on being a trigger (see PairFilter): the broad phase decides
+    // them afresh. Touches that go on are not reported again, they are still in touching_.
+    if (collider.inSimulation_ && collider.motion_ != Motion::Dynamic) {
+        dynamics_->removeRigidBody(&body);
+        dynamics_->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        if (collider.motion_ == Motion::Static) body.forceActivationState(ISLAND_SLEEPING);
+    }
 }
 
 void PhysicsWorld::EnsureShape(Collider& collider) {
@@ -447,6 +483,16 @@ void PhysicsWorld::RebuildShape(Collider& collider) {
 // ---- transforms ------------------------------------------------------------------------------
 
 void PhysicsWorld::SyncTransforms() { SyncAll(SyncFor::Query); }
+
+void PhysicsWorld::ForEachSimulatedBody(const std::function<void(const Collider&, const btRigidBody&, int)>& visit) const {
+    for (const Collider* collider : colliders_) {
+        if (collider->inSimulation_) visit(*collider, *collider->body_, collider->attachedId_);
+    }
+}
+
+std::size_t PhysicsWorld::broadphasePairCount() const {
+    return static_cast<std::size_t>(dynamics_->getPairCache()->getNumOverlappingPairs());
+}
 
 void PhysicsWorld::SyncAll(SyncFor purpose) {
     syncedLastTime_ = 0;

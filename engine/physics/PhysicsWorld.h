@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,7 @@ class btCollisionDispatcher;
 class btCollisionObject;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
+class btRigidBody;
 class btSequentialImpulseConstraintSolver;
 
 namespace engine {
@@ -38,7 +40,9 @@ struct RaycastHit;
 // other (the distance at which Bullet starts to act on a contact, so that a body that lands is
 // reported in the step that stops it, with the speed it came in at). Each start of a touch is reported once, to every enabled behaviour on each collider's
 // object and on its rigid body's object: OnTriggerEnter when either collider is a trigger,
-// OnCollisionStart otherwise. Only pairs in which at least one side has a rigid body are reported.
+// OnCollisionStart otherwise. Only pairs in which at least one side has a rigid body are reported,
+// none between a kinematic body and a solid static collider (neither can move the other), and
+// none between two kinematic bodies under one outermost rigid body (they move as one).
 class PhysicsWorld final : public WorldSystem {
 public:
     static constexpr float ContactOffset = 0.02f;
@@ -72,6 +76,12 @@ public:
     // How many colliders the latest sync (before a step or a query) had to bring up to date.
     std::size_t collidersSyncedLastTime() const { return syncedLastTime_; }
     std::size_t touchingPairCount() const { return touching_.size(); }
+    // Pairs of overlapping bounds the broad phase keeps (those the pair filter lets through).
+    std::size_t broadphasePairCount() const;
+
+    // Every collider in the simulation with its Bullet body and the instance id of the rigid body
+    // it moves with (0 for none), for comparisons against a plain Bullet world (bench/StressBench).
+    void ForEachSimulatedBody(const std::function<void(const Collider&, const btRigidBody&, int)>& visit) const;
 
     // The nearest enabled rigid body on the collider's object or above it.
     static Rigidbody* FindAttachedRigidbody(const Collider& collider);
@@ -89,6 +99,7 @@ private:
         Rigidbody* body = nullptr;
         Motion motion = Motion::Static;
         bool carriesBody = false;  // the collider that gives the body its shape
+        int assemblyId = 0;        // the outermost enabled rigid body at or above the body
     };
 
     struct ContactPair {
@@ -140,6 +151,8 @@ private:
     glm::vec3 VelocityOf(const Collider& collider) const;
 
     static bool ShouldPair(const btCollisionObject& a, const btCollisionObject& b);
+    static int OutermostRigidbodyId(const Rigidbody& body);
+    static bool IsKinematicAgainstSolidStatic(const Collider& kinematic, const Collider& other);
 
     // Declared in construction order; the dynamics world goes first.
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;

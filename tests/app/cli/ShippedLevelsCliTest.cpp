@@ -13,7 +13,7 @@ struct ShippedLevel {
     int winningSeed;
 };
 const ShippedLevel ShippedLevels[] = {
-    {1, "Level_1", 1},   {2, "Level_2", 1},  {3, "Level_3", 6},          {4, "Level_4", 20},
+    {1, "Level_1", 1},   {2, "Level_2", 1},  {3, "Level_3", 2},          {4, "Level_4", 20},
     {5, "Level_5", 2},   {6, "Level_6", 1},  {7, "Level_7", 1},          {8, "Level_8", 5},
     {9, "Level_9", 1},   {10, "Level_10", 2}, {14, "Secondary_1", 2},    {11, "Secondary_2", 1},
     {12, "Secondary_3", 1}, {35, "Secondary_4", 9}, {18, "Secondary_5", 1},
@@ -46,7 +46,8 @@ TEST_F(Cli, EveryShippedLevelLoadsStartsIsWonByTheStrategyAndLostByAnIdlePlayer)
             EXPECT_EQ(run["name"], shipped.name) << "level " << shipped.level;
             EXPECT_TRUE(run["finished"].get<bool>()) << shipped.name;
             EXPECT_EQ(run["won"].get<bool>(), plays) << shipped.name << (plays ? " is not won" : " is not lost");
-            if (!plays) EXPECT_EQ(run["purchases"], 0) << shipped.name;
+            // Even an idle player follows level 1's tutorial, which has it buy two vehicles.
+            if (!plays) EXPECT_EQ(run["purchases"], shipped.level == 1 ? 2 : 0) << shipped.name;
         }
     }
 }

@@ -59,6 +59,7 @@ TEST_F(Contacts, ATouchIsSeenAtTheFirstStepAfterTheMoveWithoutWaitingAFrame) {
 
 TEST_F(Contacts, ACollisionStartIsRaisedOncePerTouchBetweenSolidColliders) {
     trigger.isTrigger(false);
+    Body(trigger, true);  // two kinematic bodies: a kinematic one and a solid static collider make no pair
     MoveTo(Inside, 4);
     EXPECT_EQ(atTrigger.Count("collision"), 1);
     EXPECT_EQ(atMover.Count("collision"), 1);
@@ -79,9 +80,71 @@ TEST_F(Contacts, PairsWithoutARigidBodyReportNothing) {
     EXPECT_TRUE(atTrigger.entries.empty());
     EXPECT_TRUE(atMover.entries.empty());
 
+    trigger.isTrigger(true);
     moverBody.enabled(true);  // with its body back, the overlap it is in starts a touch
     Steps(1);
-    EXPECT_EQ(atTrigger.Count("collision"), 1);
+    EXPECT_EQ(atTrigger.Count("trigger"), 1);
+}
+
+TEST_F(Contacts, AKinematicBodyAndASolidStaticColliderMakeNoPairUntilOneIsATrigger) {
+    // Neither can move the other, so the broad phase never makes the pair: a zombie walking on the
+    // ground, a vehicle driving along it.
+    trigger.isTrigger(false);
+    MoveTo(Inside, 3);
+    EXPECT_EQ(physicsWorld().broadphasePairCount(), 0u);
+    EXPECT_TRUE(atTrigger.entries.empty());
+    EXPECT_TRUE(atMover.entries.empty());
+
+    trigger.isTrigger(true);  // made a trigger while they overlap: the pair is made and the touch starts
+    Steps(1);
+    EXPECT_EQ(physicsWorld().broadphasePairCount(), 1u);
+    EXPECT_EQ(atTrigger.Count("trigger"), 1);
+    EXPECT_EQ(atMover.Count("trigger"), 1);
+
+    trigger.isTrigger(false);
+    mover.isTrigger(true);  // the kinematic side a trigger (a vehicle on the board): paired again
+    Steps(2);
+    EXPECT_EQ(physicsWorld().broadphasePairCount(), 1u);
+    EXPECT_EQ(atTrigger.Count("trigger"), 1);  // the touch went on, it is not a new one
+
+    mover.isTrigger(false);
+    Steps(1);
+    EXPECT_EQ(physicsWorld().broadphasePairCount(), 0u);
+    EXPECT_EQ(atTrigger.Count("collision"), 0);
+}
+
+TEST_F(Contacts, KinematicBodiesUnderOneBodyNeverTouchButOthersStillTouchThem) {
+    // A zombie's body and the kinematic bones of its rig under it: one assembly, no pairs.
+    const glm::vec3 zombieAt(-5, 0, 0);
+    auto& zombie = Box("zombie", zombieAt, glm::vec3(1.2f));
+    Body(zombie, true);
+    auto& atZombie = Recorder(zombie);
+    auto& bone = Object("bone", zombieAt, &zombie.transform());
+    bone.AddComponent<engine::BoxCollider>().size(glm::vec3(0.5f));
+    bone.AddComponent<engine::Rigidbody>().isKinematic(true);
+    auto& atBone = bone.AddComponent<ContactRecorder>();
+    Steps(2);
+    EXPECT_EQ(physicsWorld().broadphasePairCount(), 0u);
+    EXPECT_TRUE(atZombie.entries.empty());
+    EXPECT_TRUE(atBone.entries.empty());
+
+    MoveTo(zombieAt, 2);  // a vehicle into the zombie: it touches the zombie's collider and the bone
+    EXPECT_EQ(atZombie.Count("collision"), 1);
+    EXPECT_EQ(atBone.Count("collision"), 1);
+    EXPECT_EQ(atMover.Count("collision"), 2);
+}
+
+TEST_F(Contacts, AKinematicBodyStillTouchesDynamicAndKinematicBodies) {
+    trigger.isTrigger(false);
+    auto& dynamicBody = Body(trigger, false);
+    MoveTo(Inside, 2);
+    EXPECT_EQ(atMover.Count("collision"), 1);
+    dynamicBody.isKinematic(true);  // a vehicle running into a zombie
+    MoveTo(Away, 2);
+    trigger.transform().position(Inside);
+    MoveTo(Inside, 2);
+    EXPECT_EQ(atMover.Count("collision"), 2);
+    EXPECT_EQ(atTrigger.Count("collision"), 2);
 }
 
 TEST_F(Contacts, DisabledCollidersAndInactiveObjectsTakeNoPart) {
