@@ -59,6 +59,7 @@ void HintFollower::Watch(const game::PointAnimationController& hints) {
     if (click) {
         // The click hint's point is the button's own place on the screen.
         script.Tap({click->startPos.x, click->startPos.y}).Wait(2);
+        ++taps_;
         return;
     }
     script.Press(ScreenOf(select->startPos)).Wait(2);
@@ -77,6 +78,7 @@ void HintFollower::Hold(const game::PointAnimationController& hints) {
             script.MoveTo(from + (to - from) * (static_cast<float>(i) / static_cast<float>(dragFrames)));
         }
         script.Release(to).Wait(2);
+        ++drags_;
     } else {
         script.Release(engine::PointerInput::Of(world()).position());
     }

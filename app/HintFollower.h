@@ -23,6 +23,10 @@ public:
     void OnUpdate() override;
     ENGINE_FIELDS;
 
+    // Gestures made so far.
+    int Taps() const { return taps_; }
+    int Drags() const { return drags_; }
+
 private:
     enum class Phase { Watching, Holding };
 
@@ -32,6 +36,8 @@ private:
     Phase phase_ = Phase::Watching;
     float shownFor_ = 0.0f;
     int heldFrames_ = 0;
+    int taps_ = 0;
+    int drags_ = 0;
 };
 
 }  // namespace crushlane

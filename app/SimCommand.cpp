@@ -23,6 +23,7 @@
 #include "engine/random/Random.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/time/World.h"
+#include "game/enemies/EnemySpawner.h"
 #include "game/level/LevelGameController.h"
 #include "game/stats/StatsManager.h"
 #include "game/tutorial/TutorialBase.h"
@@ -103,6 +104,10 @@ private:
     }
     void OnStarted(game::LevelBehaviour& level) {
         Line() << "level " << Level() << " started (" << level.name() << ")\n";
+        // The spawner goes with its level, and its listeners with it.
+        if (auto* spawner = level.sceneObject().GetComponentInChildren<game::EnemySpawner>(true)) {
+            spawner->OnWaveStarted.Add(*spawner, [this](std::int32_t wave) { Line() << "wave " << wave << " started\n"; });
+        }
     }
     void OnGameOver(game::LevelBehaviour& level, bool succeed) {
         (succeed ? wins : losses) += 1;

@@ -41,7 +41,8 @@ std::int32_t TutorialController::StoredIndex() const {
 void TutorialController::LevelStarted(LevelBehaviour&) {
     // Only the first start after the controller's creation starts a tutorial.
     StopListening();
-    if (StoredIndex() >= static_cast<std::int32_t>(_tutorialTrees.size()) && !_tutorialTrees.empty()) {
+    // Nothing left to teach (or nothing to teach here): the level data starts what would follow.
+    if (StoredIndex() >= static_cast<std::int32_t>(_tutorialTrees.size())) {
         _tutorialIndex = static_cast<std::int32_t>(_tutorialTrees.size());
         OnTutorialSkipped.Invoke();
         return;

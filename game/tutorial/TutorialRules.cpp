@@ -7,12 +7,14 @@
 #include "engine/assets/LoadReport.h"
 #include "engine/assets/ValidationContext.h"
 #include "game/runtime/ValidationTrees.h"
+#include "game/tutorial/BuyTutorial.h"
 #include "game/tutorial/MergeTutorial.h"
 #include "game/tutorial/MoveTutorial.h"
 #include "game/tutorial/OpenEntity.h"
 #include "game/tutorial/OpenSceneObject.h"
 #include "game/tutorial/PointAnimBase.h"
 #include "game/tutorial/PointAnimationController.h"
+#include "game/tutorial/StartWave.h"
 #include "game/tutorial/TutorialBase.h"
 #include "game/tutorial/TutorialController.h"
 
@@ -98,6 +100,8 @@ namespace {
     engine::AssetValidator::RequireFields<PointAnimBase>({"_pointImage"}) &&
     engine::AssetValidator::RequireFields<MoveTutorial>({"_targetGridBox", "_vehicleController"}) &&
     engine::AssetValidator::RequireFields<MergeTutorial>({"_entityController"}) &&
+    engine::AssetValidator::RequireFields<BuyTutorial>({"_entityController", "_button", "_coins"}) &&
+    engine::AssetValidator::RequireFields<StartWave>({"_enemySpawner"}) &&
     engine::AssetValidator::RequireFields<OpenEntity>({"_button", "_entityController"}) &&
     engine::AssetValidator::RequireFields<OpenSceneObject>({"target"});
 }  // namespace

@@ -1,5 +1,7 @@
 #include "CliFixture.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 namespace cli_test {
@@ -10,9 +12,18 @@ class Automation : public Cli {
 protected:
     // A copy of the project's content whose first level has a purchase button (Level_1/Shop/Buy) on
     // a canvas of its own, so that a script can buy vehicles through the screen.
+    // Level 1 without its tutorial, as a returning player plays it: the waves start with the level.
+    static void WithoutTutorial(const fs::path& copy) {
+        Replace(copy / "prefabs/levels/level_1.json", R"(":EnemySpawner.startWithLevel": false)",
+                R"(":EnemySpawner.startWithLevel": true)");
+        Replace(copy / "prefabs/levels/level_1.json", R"({ "component": "TutorialController", "fields")",
+                R"({ "component": "TutorialController", "enabled": false, "fields")");
+    }
+
     fs::path AssetsWithShop() {
         const fs::path copy = scratch_ / "assets";
         fs::copy(fs::path(CRUSHLANE_SOURCE_DIR) / "assets", copy, fs::copy_options::recursive);
+        WithoutTutorial(copy);
         Replace(copy / "prefabs/levels/level_1.json", R"({ "prefab": "prefabs/ui/stats_screen.json", "name": "StatsScreen" })",
                 R"({ "prefab": "prefabs/ui/stats_screen.json", "name": "StatsScreen" },
     { "name": "Shop", "layer": "UI",
@@ -28,6 +39,7 @@ protected:
     fs::path AssetsWithOneZombie() {
         const fs::path copy = scratch_ / "assets";
         fs::copy(fs::path(CRUSHLANE_SOURCE_DIR) / "assets", copy, fs::copy_options::recursive);
+        WithoutTutorial(copy);
         Replace(copy / "prefabs/levels/level_1.json",
                 R"(":EnemySpawner._spawnPoints": ["#Board/Spawns/Spawn0", "#Board/Spawns/Spawn1", "#Board/Spawns/Spawn2"],)",
                 R"(":EnemySpawner._spawnPoints": ["#Board/Spawns/Spawn1"],
@@ -236,9 +248,14 @@ TEST_F(Automation, RunsStopAfterTheirLevelsOrAtTheFirstWinOrLoss) {
     ASSERT_EQ(lost.exitCode, 0) << lost.err;
     const std::vector<nlohmann::json> lines = Lines(trace);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().at("event"), "level_lost");
-    EXPECT_NE(lost.out.find("after " + std::to_string(lines.back().at("frame").get<int>()) + " frames: 0 won, 1 lost"),
-              std::string::npos)
+    // The run ends with the frame of the loss; the level built again one physics step later may
+    // come in that same frame, after the loss.
+    const auto loss = std::find_if(lines.rbegin(), lines.rend(),
+                                   [](const nlohmann::json& line) { return line.at("event") == "level_lost"; });
+    ASSERT_NE(loss, lines.rend()) << ReadFile(trace);
+    const int lossFrame = loss->at("frame").get<int>();
+    EXPECT_EQ(lines.back().at("frame").get<int>(), lossFrame);
+    EXPECT_NE(lost.out.find("after " + std::to_string(lossFrame) + " frames: 0 won, 1 lost"), std::string::npos)
         << lost.out;
     // Frames still bound a run that would go on for ever.
     EXPECT_NE(Run({"sim", "--until", "won", "--win-chance", "0", "--frames", "900"}).out.find("after 900 frames"),

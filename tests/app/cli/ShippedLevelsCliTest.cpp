@@ -46,7 +46,8 @@ TEST_F(Cli, EveryShippedLevelLoadsStartsIsWonByTheStrategyAndLostByAnIdlePlayer)
             EXPECT_EQ(run["name"], shipped.name) << "level " << shipped.level;
             EXPECT_TRUE(run["finished"].get<bool>()) << shipped.name;
             EXPECT_EQ(run["won"].get<bool>(), plays) << shipped.name << (plays ? " is not won" : " is not lost");
-            if (!plays) EXPECT_EQ(run["purchases"], 0) << shipped.name;
+            // Even an idle player follows level 1's tutorial, which has it buy two vehicles.
+            if (!plays) EXPECT_EQ(run["purchases"], shipped.level == 1 ? 2 : 0) << shipped.name;
         }
     }
 }

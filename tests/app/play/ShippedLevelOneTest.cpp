@@ -1,4 +1,5 @@
 #include "ShippedGameFixture.h"
+#include "app/HintFollower.h"
 #include "game/economy/CurrencyContainer.h"
 #include "game/economy/CurrencyItem.h"
 
@@ -28,7 +29,11 @@ TEST_F(ShippedGame, LevelOneIsWonThroughTheButtonsAndThePointer) {
     EXPECT_EQ(kills, 7);  // both waves: 3 and 4 zombies
     EXPECT_GT(purchases, 0);
     const auto* player = engine::FindFirst<crushlane::AutoPlayer>();
-    EXPECT_GT(player->Taps(), purchases);  // play and next too
+    // The tutorial's purchases are tapped by the hint follower.
+    const auto* follower = engine::FindFirst<crushlane::HintFollower>();
+    EXPECT_GT(player->Taps() + follower->Taps(), purchases);  // play and next too
+    EXPECT_EQ(follower->Taps(), 2);
+    EXPECT_EQ(follower->Drags(), 2);
     EXPECT_GT(player->Drags(), 0);
     world.StepFrames(5, Frame);
     ASSERT_NE(Level(), nullptr);
@@ -41,6 +46,8 @@ TEST_F(ShippedGame, LevelOneIsWonThroughTheButtonsAndThePointer) {
 // and offers retry, and retry builds level 1 again.
 TEST_F(ShippedGame, LevelOneIsLostByDoingNothing) {
     ASSERT_TRUE(loaded) << loadProblems;
+    // A player who has had the tutorial: the waves come with the level, not after the tutorial.
+    world.Settings().SetInt("TutorialIndex", 2);
     world.StepFrames(30, Frame);
     ASSERT_NE(Level(), nullptr);
     EXPECT_EQ(Level()->name(), "Level_1");
