@@ -412,7 +412,7 @@ bool FieldReader::ReadNumbers(const json& value, std::size_t count, float* out, 
 
 void FieldReader::ReadColor(const json& value, FieldHandle field, const std::string& fieldPath) {
     auto& color = *static_cast<Color*>(field.value);
-    const char* expected = "expected a colour: \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a] from 0 to 1";
+    const char* expected = "expected a colour: \"#rrggbb\", \"#rrggbbaa\", [r, g, b] or [r, g, b, a] from 0 to 1";
     if (value.is_string()) {
         const std::optional<Color> parsed = ParseHexColor(value.get<std::string>());
         if (!parsed) return Error(value, fieldPath, std::string(expected) + ", got " + DescribeJsonValue(value));

@@ -46,7 +46,7 @@ TEST_F(LoadErrors, EachProblemIsReportedWithFileLineObjectAndFieldAndLoadingCarr
           "wrong_type.json:7: Root: AssetProbe.flag: expected true or false, got the number 1",
           "wrong_type.json:8: Root: AssetProbe.offset: expected a list of 3 numbers [x, y, z], got a list",
           "wrong_type.json:9: Root: AssetProbe.small: 300 is out of range for this field (unsigned int)",
-          "wrong_type.json:10: Root: AssetProbe.tint: expected a colour: \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a] "
+          "wrong_type.json:10: Root: AssetProbe.tint: expected a colour: \"#rrggbb\", \"#rrggbbaa\", [r, g, b] or [r, g, b, a] "
           "from 0 to 1, got the string \"#12345\"",
           "wrong_type.json:11: Root: AssetProbe.mask: unknown layer 'Water'",
           "wrong_type.json:12: Root: AssetProbe.numbers[1]: expected a whole number, got the number 2.5"}},
