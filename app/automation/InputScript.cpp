@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 
 namespace crushlane {
@@ -116,8 +117,15 @@ bool ParseWait(Reader& reader, ScriptAction& action, std::string& why) {
     if (!amount.empty() && amount.back() == 's') {
         amount.pop_back();
         float seconds = 0.0f;
-        if (!ParseFloat(amount, seconds) || seconds < 0.0f) {
+        if (!ParseFloat(amount, seconds) || !(seconds >= 0.0f)) {
             why = "'" + amount + "s' is not a number of seconds";
+            return false;
+        }
+        // A wait is counted in frames; one that no frame count can hold is a mistake in the script.
+        constexpr double longestWait = static_cast<double>(std::numeric_limits<int>::max()) / InputScript::FramesPerSecond;
+        if (static_cast<double>(seconds) > longestWait) {
+            why = "'" + amount + "s' is a longer wait than a script can make (at most " +
+                  std::to_string(static_cast<long long>(longestWait)) + " seconds)";
             return false;
         }
         // Rounded up: a wait never ends before the time has passed.

@@ -216,6 +216,8 @@ TEST_F(Automation, AScriptErrorNamesItsLine) {
         {"press screen 1\n", 2, ":1: 'screen' needs 2 numbers"},
         {"wait 2\nwait soon\n", 2, ":2: 'soon' is not a number of frames"},
         {"wait -1s\n", 2, ":1: '-1s' is not a number of seconds"},
+        {"wait 44404444s\n", 2, ":1: '44404444s' is a longer wait than a script can make (at most 35791394 seconds)"},
+        {"wait nans\n", 2, ":1: 'nans' is not a number of seconds"},
         {"drag screen 1 2 screen 3 4\n", 2, ":1: 'drag' needs 'to' and a second point"},
         {"tap world 1 2 3 4\n", 2, ":1: '4' is more than 'tap' takes"},
         {"button \"Level_1/Shop\n", 2, ":1: a quoted word has no closing quote"},
