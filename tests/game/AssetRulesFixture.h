@@ -161,7 +161,9 @@ protected:
 
 // One case of a table of broken data: the first `from` in `file` becomes `to`, and validation then
 // reports exactly one line, at the line of `anchor` (the first after `after`, when given), saying
-// `where` ("Object: Type.field", "Type.field" for a data asset, or "Object") and `message`.
+// `where` ("Object: Type.field", "Type.field" for a data asset, or "Object") and `message`. A fault
+// reported in another file than the broken one (a list of prices too long for the button that uses
+// it) names that file in `reportedIn`.
 struct Broken {
     const char* what;
     const char* file;
@@ -171,6 +173,10 @@ struct Broken {
     const char* where;
     const char* message;
     const char* after = "";
+    const char* reportedIn = nullptr;
+    // A fault in a part shows once per copy (its own file and each level that has it): the line
+    // above is one of `copies` lines that all give the same message.
+    std::size_t copies = 1;
 };
 
 inline std::string BrokenName(const ::testing::TestParamInfo<Broken>& param) { return param.param.what; }
@@ -185,8 +191,17 @@ protected:
     void ExpectTheOneProblem() {
         const Broken& broken = GetParam();
         this->Replace(broken.file, broken.from, broken.to);
-        EXPECT_EQ(this->Validate(), std::vector<std::string>{this->At(broken.file, broken.anchor, broken.after) + ": " +
-                                                             broken.where + ": " + broken.message});
+        const std::string expected = this->At(broken.reportedIn ? broken.reportedIn : broken.file, broken.anchor,
+                                              broken.after) +
+                                     ": " + broken.where + ": " + broken.message;
+        const std::vector<std::string> lines = this->Validate();
+        if (broken.copies == 1) {
+            EXPECT_EQ(lines, std::vector<std::string>{expected});
+            return;
+        }
+        ASSERT_EQ(lines.size(), broken.copies) << this->Joined(lines);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected << " in\n" << this->Joined(lines);
+        for (const std::string& line : lines) EXPECT_NE(line.find(broken.message), std::string::npos) << line;
     }
 };
 

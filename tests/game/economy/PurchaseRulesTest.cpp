@@ -7,6 +7,8 @@
 namespace purchase_rules_test {
 namespace {
 
+using rules_test::Broken;
+
 constexpr const char* Level = "prefabs/level.json";
 constexpr const char* CarPrices = "data/prices/cars.json";
 constexpr const char* UpgradePrices = "data/prices/upgrades.json";
@@ -83,27 +85,9 @@ TEST_F(PurchaseRules, ALevelWithItsButtonsAndRewardsIsClean) {
 
 // Each broken copy gives one line: the file and line where the fault was written, the object, the
 // field and why it matters.
-struct Broken {
-    const char* what;
-    const char* file;
-    const char* from;
-    const char* to;
-    const char* lineOf;  // the text on the line the problem names
-    const char* after;   // ...found after this text
-    const char* problem;
-    const char* lineFile = nullptr;  // where the problem is reported, when not in the broken file
-};
+class PurchaseProblems : public rules_test::BrokenCases<PurchaseRules> {};
 
-class PurchaseProblems : public PurchaseRules, public ::testing::WithParamInterface<Broken> {};
-
-TEST_P(PurchaseProblems, AreOneLineNamingFileAndLine) {
-    const Broken& broken = GetParam();
-    Replace(broken.file, broken.from, broken.to);
-    const std::vector<std::string> lines = Validate();
-    ASSERT_EQ(lines.size(), 1u) << Joined(lines);
-    EXPECT_EQ(lines[0].rfind(At(broken.lineFile ? broken.lineFile : broken.file, broken.lineOf, broken.after) + ": ", 0), 0u) << lines[0];
-    EXPECT_NE(lines[0].find(broken.problem), std::string::npos) << lines[0];
-}
+TEST_P(PurchaseProblems, AreOneLineNamingFileAndLine) { ExpectTheOneProblem(); }
 
 INSTANTIATE_TEST_SUITE_P(
     PurchaseRules, PurchaseProblems,
@@ -112,28 +96,30 @@ INSTANTIATE_TEST_SUITE_P(
     { "Id": "Coin", "Amount": 10 },
     { "Id": "Coin", "Amount": 25 },
     { "Id": "Coin", "Amount": 60 }
-  )", "", "\"asset\"", "", "PriceListModel._priceList.cost: is empty"},
-        Broken{"NegativePrice", CarPrices, R"("Amount": 25)", R"("Amount": -5)", "\"asset\"", "",
-               "_priceList.cost[1].Amount: is -5: a price below zero"},
+  )", "", "\"asset\"", "PriceListModel._priceList.cost", "is empty: a button selling from it would have no price"},
+        Broken{"NegativePrice", CarPrices, R"("Amount": 25)", R"("Amount": -5)", "\"asset\"",
+               "PriceListModel._priceList.cost[1].Amount", "is -5: a price below zero would pay the buyer"},
         Broken{"UpgradesPastTheTopLevel", UpgradePrices, R"({ "Id": "Coin", "Amount": 200 })",
                R"({ "Id": "Coin", "Amount": 200 }, { "Id": "Coin", "Amount": 300 }, { "Id": "Coin", "Amount": 400 },
     { "Id": "Coin", "Amount": 500 })",
-               "\"_priceList\"", "LevelUpSpawnCar_Button", "LevelUpSpawnCar_Button._priceList: sells 5 upgrades", Level},
+               "\"_priceList\"", "Level/Upgrade: LevelUpSpawnCar_Button._priceList", "sells 5 upgrades, but there are only 5 vehicle levels (4 upgrades at most)",
+               "LevelUpSpawnCar_Button", Level},
         Broken{"TooFewVehiclePictures", Level, R"(, "sprites/car_3.json", "sprites/car_4.json",
                              "sprites/car_5.json", "sprites/car_5.json")",
-               "", "\"_carsSprites\"", "",
-               "LevelUpSpawnCar_Button._carsSprites: holds 2 pictures"},
+               "", "\"_carsSprites\"", "Level/Upgrade: LevelUpSpawnCar_Button._carsSprites", "holds 2 pictures; the button shows the vehicle of every level it upgrades to, so it needs 3"},
         Broken{"BuyButtonWithoutPurchases", Level, R"(,
-            "_entityController": "prefabs/purchases.json:VehicleController")", "", "\"component\": \"EntityCreateButton\"", "",
-               "EntityCreateButton._entityController: is not set in the level"},
+            "_entityController": "prefabs/purchases.json:VehicleController")", "", "\"component\": \"EntityCreateButton\"",
+               "Level/Buy: EntityCreateButton._entityController",
+               "is not set in the level: the button would sell nothing"},
         Broken{"UpgradeWithoutVehicleController", Level, R"("fields": { "_vehicleController": "prefabs/purchases.json:VehicleController" })",
-               R"("fields": {})", "\"component\": \"ChangeSpawnEntity\"", "",
-               "ChangeSpawnEntity._vehicleController: is not set in the level"},
+               R"("fields": {})", "\"component\": \"ChangeSpawnEntity\"",
+               "Level/Upgrade: ChangeSpawnEntity._vehicleController",
+               "is not set in the level: upgrades would not change what is bought"},
         Broken{"ButtonWithoutPrices", Level, R"("_priceList": "data/prices/cars.json", )", "",
-               "\"component\": \"EntityCreateButton\"", "", "EntityCreateButton._priceList: is required but not set"},
+               "\"component\": \"EntityCreateButton\"", "Level/Buy: EntityCreateButton._priceList", "is required but not set"},
         Broken{"RewardWithoutCoin", Level, R"("_currencyItem": "#FlyingCoin:CurrencyItem", )", "",
-               "\"component\": \"CurrencyManager\"", "", "CurrencyManager._currencyItem: is required but not set"}),
-    [](const ::testing::TestParamInfo<Broken>& info) { return std::string(info.param.what); });
+               "\"component\": \"CurrencyManager\"", "Level: CurrencyManager._currencyItem", "is required but not set"}),
+    rules_test::BrokenName);
 
 TEST_F(PurchaseRules, AButtonsPrefabLeavesItsBoardToTheLevel) {
     Replace(Level, R"({ "component": "LevelBehaviour" },)", "");

@@ -8,6 +8,8 @@
 namespace outcome_rules_test {
 namespace {
 
+using rules_test::Broken;
+
 constexpr const char* Level = "prefabs/level.json";
 constexpr const char* Screens = "prefabs/screens.json";
 
@@ -85,53 +87,36 @@ TEST_F(OutcomeRules, ALevelWithItsOutcomeAndScreensIsClean) {
     EXPECT_EQ(Validate(), std::vector<std::string>{}) << Joined(Validate());
 }
 
-struct Broken {
-    const char* what;
-    const char* file;
-    const char* from;
-    const char* to;
-    const char* lineOf;  // the text on the line the problem names
-    const char* problem;
-    // A fault in a part shows once per copy: in the part's own file and in the level that has it.
-    std::size_t copies = 1;
-};
+class OutcomeProblems : public rules_test::BrokenCases<OutcomeRules> {};
 
-class OutcomeProblems : public OutcomeRules, public ::testing::WithParamInterface<Broken> {};
-
-TEST_P(OutcomeProblems, AreOneLineNamingFileAndLine) {
-    const Broken& broken = GetParam();
-    Replace(broken.file, broken.from, broken.to);
-    const std::vector<std::string> lines = Validate();
-    ASSERT_EQ(lines.size(), broken.copies) << Joined(lines);
-    const std::string at = At(broken.file, broken.lineOf) + ": ";
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(at, 0) == 0; }))
-        << at << " in\n" << Joined(lines);
-    for (const std::string& line : lines) EXPECT_NE(line.find(broken.problem), std::string::npos) << line;
-}
+TEST_P(OutcomeProblems, AreOneLineNamingFileAndLine) { ExpectTheOneProblem(); }
 
 INSTANTIATE_TEST_SUITE_P(
     OutcomeRules, OutcomeProblems,
     ::testing::Values(
         Broken{"AutoPriceWithoutPrices", Level, R"("_autoPrice": false)", R"("_autoPrice": true)",
-               "\"component\": \"GameManager\"", "GameManager._carPriceList: is not set: with _autoPrice"},
+               "\"component\": \"GameManager\"", "Level: GameManager._carPriceList", "is not set: with _autoPrice the starting coins are twice a vehicle's price from this list"},
         Broken{"PrizeWithoutCoolDown", Level, R"("_prizeCoolDown": 5)", R"("_prizeCoolDown": 0)", "\"_prizeCoolDown\"",
-               "GameManager._prizeCoolDown: is 0"},
+               "Level: GameManager._prizeCoolDown",
+               "is 0.000000: the idle prize would be paid at every physics step"},
         Broken{"ManagerWithoutScreens", Level, R"("_uIManager": "#Screens:LevelUIManager", )", "",
-               "\"component\": \"GameManager\"", "GameManager._uIManager: is required but not set"},
+               "\"component\": \"GameManager\"", "Level: GameManager._uIManager", "is required but not set"},
         Broken{"PassWithoutLevel", Level, R"({ "component": "LevelPassBehaviour", "fields": { "_levelBehaviour": "#" } })",
                R"({ "component": "LevelPassBehaviour" })", "\"component\": \"LevelPassBehaviour\"",
-               "LevelPassBehaviour._levelBehaviour: is required but not set"},
+               "Level: LevelPassBehaviour._levelBehaviour", "is required but not set"},
         Broken{"BaseWithoutLevel", Level, R"({ "component": "TowerScript", "fields": { "_levelBehaviour": "#" } })",
                R"({ "component": "TowerScript" })", "\"component\": \"TowerScript\"",
-               "TowerScript._levelBehaviour: is not set in the level"},
+               "Level/Base: TowerScript._levelBehaviour",
+               "is not set in the level: zombies reaching the base would never lose the level"},
         Broken{"ScreensWithoutTheirLevel", Level, R"(        ":LevelUIManager._levelBehaviour": "#",
-)", "", "\"prefab\": \"prefabs/screens.json\"", "LevelUIManager._levelBehaviour: is not set in the level"},
+)", "", "\"prefab\": \"prefabs/screens.json\"", "Level/Screens: LevelUIManager._levelBehaviour",
+               "is not set in the level: play could never start the level"},
         Broken{"ScreensWithoutARetryButton", Screens, R"(,
         "_retryButton": "#Fail/Retry")", "", "\"component\": \"LevelUIManager\"",
-               "LevelUIManager._retryButton: is required but not set", 2},
+               "Screens: LevelUIManager._retryButton", "is required but not set", "", nullptr, 2},
         Broken{"StatisticsWithoutTheirCountUp", Level, R"(, "_statsAnimation": "#Stats:StatsAnimation")", "",
-               "\"component\": \"StatsManager\"", "StatsManager._statsAnimation: is required but not set"}),
-    [](const ::testing::TestParamInfo<Broken>& info) { return std::string(info.param.what); });
+               "\"component\": \"StatsManager\"", "Level: StatsManager._statsAnimation", "is required but not set"}),
+    rules_test::BrokenName);
 
 }  // namespace
 }  // namespace outcome_rules_test
