@@ -12,6 +12,7 @@
 #include "app/SettingsCommand.h"
 #include "app/SimCommand.h"
 #include "app/SoakCommand.h"
+#include "app/TypesCommand.h"
 #include "app/UnavailableCommand.h"
 #include "app/ValidateCommand.h"
 #include "engine/log/Log.h"
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
     commands.push_back(std::make_unique<crushlane::ValidateCommand>(app));
     // balance: many seeded headless runs per level, summed up in a report.
     commands.push_back(std::make_unique<crushlane::BalanceCommand>(app));
+    // types: the component and data-asset types and their fields.
+    commands.push_back(std::make_unique<crushlane::TypesCommand>(app));
     // settings: the stored progress.
     commands.push_back(std::make_unique<crushlane::SettingsCommand>(app, options));
 

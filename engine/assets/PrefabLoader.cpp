@@ -8,6 +8,7 @@
 #include "engine/assets/JsonDocument.h"
 #include "engine/assets/LoadReport.h"
 #include "engine/assets/ObjectPath.h"
+#include "engine/core/ClosestNames.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -20,6 +21,15 @@ namespace engine {
 using json = Json;
 
 namespace {
+
+// "; did you mean 'MeshRenderer'?" for a misspelt component name, empty when nothing is close.
+std::string ComponentHint(const std::string& typeName) {
+    std::vector<std::string> components;
+    for (const TypeInfo* type : TypeRegistry::All())
+        if (type->category == TypeCategory::Component) components.push_back(type->name);
+    const std::string hint = ClosestNames::Hint(typeName, components);
+    return hint.empty() ? std::string() : "; " + hint;
+}
 
 std::string Quote(std::string_view text) { return "'" + std::string(text) + "'"; }
 
@@ -276,7 +286,7 @@ void PrefabLoader::BuildComponent(const json& entry, SceneObject& object, const 
         Error(*typeKey, objectPath, {},
               type && type->category == TypeCategory::DataAsset
                   ? Quote(typeName) + " is a data asset type, not a component: give it a file of its own"
-                  : "unknown component type " + Quote(typeName));
+                  : "unknown component type " + Quote(typeName) + ComponentHint(typeName));
         return;
     }
     if (!type->create) {

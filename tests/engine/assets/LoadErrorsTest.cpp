@@ -33,7 +33,8 @@ TEST_F(LoadErrors, EachProblemIsReportedWithFileLineObjectAndFieldAndLoadingCarr
          {"malformed.json:5: malformed JSON at column 5: syntax error while parsing array - unexpected '{'; expected ']'"}},
         {"unknown_component.json",
          {"unknown_component.json:4: Root: unknown component type 'NoSuchComponent'",
-          "unknown_component.json:9: Root/Child: 'AssetTable' is a data asset type, not a component: give it a file of its own"}},
+          "unknown_component.json:6: Root: unknown component type 'AssetTargett'; did you mean 'AssetTarget'?",
+          "unknown_component.json:10: Root/Child: 'AssetTable' is a data asset type, not a component: give it a file of its own"}},
         {"unknown_field.json",
          {"unknown_field.json:3: Root: colour: unknown key (an object has: name, tag, layer, active, transform, "
           "components, children, prefab, overrides)",
