@@ -76,6 +76,36 @@ TEST_F(Cli, ABrokenReferenceInACopyOfTheAssetsIsOneClearLine) {
     EXPECT_NE(result.err.find(" problems"), std::string::npos) << result.err;
 }
 
+// The four-lane level of docs/assets.md, as written there: it validates against the game's rules
+// and plays, its added lane taking vehicles.
+TEST_F(Cli, TheDocumentedFourLaneLevelValidatesAndPlaysOnItsAddedLane) {
+    const std::string docs = ReadFile(fs::path(CRUSHLANE_SOURCE_DIR) / "docs/assets.md");
+    const std::size_t start = docs.find("// assets/prefabs/levels/four_lanes.json");
+    ASSERT_NE(start, std::string::npos) << "docs/assets.md lost its four-lane example";
+    const std::string level = docs.substr(start, docs.find("```", start) - start);
+    const fs::path copy = scratch_ / "assets";
+    fs::copy(ProjectAssets, copy, fs::copy_options::recursive);
+    std::ofstream(copy / "prefabs/levels/four_lanes.json", std::ios::binary) << level;
+    const fs::path scene = copy / "scenes/game.json";
+    std::string text = ReadFile(scene);
+    const std::string first = R"("_levelsOrdered": ["prefabs/levels/level_1.json")";
+    const std::size_t at = text.find(first);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, first.size(), R"("_levelsOrdered": ["prefabs/levels/four_lanes.json")");
+    std::ofstream(scene, std::ios::binary | std::ios::trunc) << text;
+
+    const Result validate = Run({"validate", copy.string()});
+    EXPECT_EQ(validate.exitCode, 0) << validate.out << validate.err;
+    EXPECT_EQ(validate.out, "");
+    const fs::path trace = scratch_ / "trace.jsonl";
+    const Result sim = Run({"--data-dir", dataDir_.string(), "sim", "--assets", copy.string(), "--levels", "1",
+                            "--win-chance", "1", "--seed", "4", "--trace", trace.string()});
+    ASSERT_EQ(sim.exitCode, 0) << sim.err;
+    EXPECT_NE(sim.out.find("level 1 created from FourLanes"), std::string::npos) << sim.out;
+    EXPECT_NE(sim.out.find("level 1 won"), std::string::npos) << sim.out;
+    EXPECT_NE(ReadFile(trace).find(R"("cell":"Lane3")"), std::string::npos) << ReadFile(trace);
+}
+
 }  // namespace
 }  // namespace cli_test
 
