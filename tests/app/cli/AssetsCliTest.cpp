@@ -56,13 +56,21 @@ TEST_F(Cli, ABrokenReferenceInACopyOfTheAssetsIsOneClearLine) {
             ": Board: PathController._linePaths[#Lanes/Lane2]: '#Lanes/Lane2/Road:Path' refers to nothing: 'Road' has "
             "no Path")
         << result.out;
+    // The level template holds the board; the levels, its instances, say that the template failed.
+    const auto lineOf = [](const std::string& text, const std::string& what) {
+        return 1 + static_cast<int>(
+                       std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(text.find(what)), '\n'));
+    };
+    const std::string levelTemplate = ReadFile(copy / "prefabs/levels/level_template.json");
+    EXPECT_NE(result.out.find(prefix + "prefabs/levels/level_template.json:" +
+                              std::to_string(lineOf(levelTemplate, R"("prefab": "prefabs/board/board.json")")) +
+                              ": Level_Template: prefab: 'prefabs/board/board.json' failed to load"),
+              std::string::npos)
+        << result.out;
     const std::string level = ReadFile(copy / "prefabs/levels/level_1.json");
-    const std::string instance = R"("prefab": "prefabs/board/board.json")";
-    const int instanceLine =
-        1 + static_cast<int>(std::count(level.begin(), level.begin() + static_cast<std::ptrdiff_t>(level.find(instance)),
-                                        '\n'));
-    EXPECT_NE(result.out.find(prefix + "prefabs/levels/level_1.json:" + std::to_string(instanceLine) +
-                              ": Level_1: prefab: 'prefabs/board/board.json' failed to load"),
+    EXPECT_NE(result.out.find(prefix + "prefabs/levels/level_1.json:" +
+                              std::to_string(lineOf(level, R"("prefab": "prefabs/levels/level_template.json")")) +
+                              ": prefab: 'prefabs/levels/level_template.json' failed to load"),
               std::string::npos)
         << result.out;
     EXPECT_NE(result.err.find(" problems"), std::string::npos) << result.err;
@@ -179,11 +187,13 @@ TEST_F(ProjectContent, VehiclesAreBoughtMergedAndDrivenDownALaneWithoutAConfigur
     EXPECT_EQ(errors, "");
 }
 
-TEST_F(ProjectContent, TheTwoLevelsShareTheirBoardAndDifferOnlyWhereLevel2Says) {
+TEST_F(ProjectContent, TheLevelsShareTheTemplateAndDifferOnlyWhereEachSays) {
     engine::LoadReport report;
+    const engine::SceneObject* shared = database->LoadPrefab("prefabs/levels/level_template.json", report);
     const engine::SceneObject* first = database->LoadPrefab("prefabs/levels/level_1.json", report);
     const engine::SceneObject* second = database->LoadPrefab("prefabs/levels/level_2.json", report);
-    ASSERT_TRUE(first && second);
+    const engine::SceneObject* shortLanes = database->LoadPrefab("prefabs/levels/level_7.json", report);
+    ASSERT_TRUE(shared && first && second && shortLanes) << testing::PrintToString(report.Lines());
     auto board = [](const engine::SceneObject& level) {
         return level.transform().Find("Board")->sceneObject().GetComponent<game::VehicleGridController>();
     };
@@ -194,15 +204,22 @@ TEST_F(ProjectContent, TheTwoLevelsShareTheirBoardAndDifferOnlyWhereLevel2Says) 
             .GetComponent<engine::Path>()
             ->waypoints.front();
     };
+    EXPECT_EQ(board(*shared)->_offSetX, 0);
     EXPECT_EQ(board(*first)->_offSetX, 0);
     EXPECT_EQ(board(*second)->_offSetX, 1);
     EXPECT_EQ(laneStart(*first, "Lane1"), glm::vec3(0.0f, 0.0f, 18.0f));
-    EXPECT_EQ(laneStart(*second, "Lane1"), glm::vec3(0.0f, 0.0f, 24.0f));
-    // What level 2 does not name stays as the board has it.
-    EXPECT_EQ(laneStart(*second, "Lane0"), laneStart(*first, "Lane0"));
+    EXPECT_LT(laneStart(*shortLanes, "Lane1").z, laneStart(*first, "Lane1").z);
+    // What a level does not name stays as the template has it.
+    EXPECT_EQ(laneStart(*second, "Lane0"), laneStart(*shared, "Lane0"));
     EXPECT_EQ(board(*second)->grids.size(), 3u);
     EXPECT_EQ(board(*second)->grids[2].columns[2]->sceneObject().transform().localPosition(),
               board(*first)->grids[2].columns[2]->sceneObject().transform().localPosition());
+    // Only level 1 carries the tutorial.
+    EXPECT_NE(first->transform().Find("Tutorial"), nullptr);
+    EXPECT_EQ(shared->transform().Find("Tutorial"), nullptr);
+    EXPECT_EQ(second->transform().Find("Tutorial"), nullptr);
+    EXPECT_EQ(first->name(), "Level_1");
+    EXPECT_EQ(second->name(), "Level_2");
 }
 
 }  // namespace
