@@ -98,9 +98,9 @@ TEST_F(HotReloading, ASavedLevelIsRebuiltFromTheChangedFilesAtTheNextFrameBounda
     const engine::Ref<game::LevelBehaviour> before(*Level());
     const std::size_t templates = world.templates().objects().size();
 
-    Edit("prefabs/levels/level_1.json", R"("_levelStartCoin": 40)", R"("_levelStartCoin": 55)");
+    Edit("prefabs/levels/level_template.json", R"("_levelStartCoin": 40)", R"("_levelStartCoin": 55)");
     EXPECT_EQ(AfterSave(), Result::Reloaded) << err.str();
-    EXPECT_EQ(out.str(), "reloaded scenes/game.json: prefabs/levels/level_1.json changed\n");
+    EXPECT_EQ(out.str(), "reloaded scenes/game.json: prefabs/levels/level_template.json changed\n");
     // The running scene went whole; the new one has the saved value and one game of everything.
     EXPECT_EQ(before.Get(), nullptr);
     world.StepFrames(10);
@@ -117,12 +117,12 @@ TEST_F(HotReloading, TheRebuiltGameIsOnTheLevelThatWasPlayed) {
     Start(3);
     ASSERT_NE(Manager(), nullptr);
     EXPECT_EQ(Level()->sceneObject().name().rfind("Level_3", 0), 0u) << Level()->sceneObject().name();
-    Edit("prefabs/levels/level_3.json", R"(":GameManager._levelStartCoin": 90)", R"(":GameManager._levelStartCoin": 95)");
+    Edit("prefabs/levels/level_3.json", R"(":GameManager._levelStartCoin": 80)", R"(":GameManager._levelStartCoin": 85)");
     EXPECT_EQ(AfterSave(), Result::Reloaded) << err.str();
     world.StepFrames(10);
     ASSERT_NE(Manager(), nullptr);
     EXPECT_EQ(Level()->sceneObject().name().rfind("Level_3", 0), 0u) << Level()->sceneObject().name();
-    EXPECT_EQ(Manager()->_levelStartCoin, 95);
+    EXPECT_EQ(Manager()->_levelStartCoin, 85);
 }
 
 TEST_F(HotReloading, ABrokenSaveKeepsTheRunningLevelAndPrintsItsProblems) {

@@ -118,9 +118,9 @@ TEST_F(PlayWindow, AWatchedGameReloadsASavedLevelAndPlaysOnThroughABrokenSave) {
                  scratch_, "watch");
     ASSERT_TRUE(WaitFor([&] { return play.OutSoFar().find("watching ") != std::string::npos; })) << play.ErrSoFar();
 
-    Replace(copy / "prefabs/levels/level_1.json", R"("_levelStartCoin": 40)", R"("_levelStartCoin": 55)");
+    Replace(copy / "prefabs/levels/level_template.json", R"("_levelStartCoin": 40)", R"("_levelStartCoin": 55)");
     ASSERT_TRUE(WaitFor([&] {
-        return play.OutSoFar().find("reloaded scenes/game.json: prefabs/levels/level_1.json changed\n") != std::string::npos;
+        return play.OutSoFar().find("reloaded scenes/game.json: prefabs/levels/level_template.json changed\n") != std::string::npos;
     })) << play.OutSoFar() << play.ErrSoFar();
 
     Replace(copy / "prefabs/board/cell.json", R"("color": "#8d9a78")", R"("colour": "#8d9a78")");
