@@ -4,6 +4,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/AutoPlayerStrategy.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
@@ -14,20 +15,25 @@ class PointerScript;
 }  // namespace engine
 
 namespace game {
-class EnemyCombatBehaviour;
+class EnemySpawner;
 class Entity_Vehicle;
+class EntityCreateButton;
 class GridBox;
 class LevelBehaviour;
 class LevelUIManager;
+class LevelUpSpawnCar_Button;
+class PathController;
+class TutorialBase;
 class VehicleController;
+class VehicleGridController;
 }  // namespace game
 
 namespace crushlane {
 
 // Plays the current level as a player would, through the screen only: it taps the play, buy,
-// upgrade, next and retry buttons and drags vehicles with the pointer, merging equal ones and
-// dropping one on the lane of the zombie nearest the base. At the start of each level it decides,
-// with `winChance`, whether to set out to win it or to leave it to the zombies (and lose it). A
+// upgrade, next and retry buttons and drags vehicles with the pointer. What it does in play is
+// AutoPlayerStrategy's choice from what it sees of the board, the lanes and the coins, blended with
+// a careless hand at a lower `skill`. At the start of each level it decides, with `winChance`, whether to set out to win it or to leave it to the zombies (and lose it). A
 // level without screens (the loop built in code) is started, and ended directly as won or lost
 // with that chance.
 class AutoPlayer final : public engine::Behaviour {
@@ -58,14 +64,41 @@ public:
     ENGINE_FIELDS;
 
 private:
-    void NewLevel(const game::LevelBehaviour& level);
+    // What the player finds once per level: the screens and buttons, the board, the lanes and the
+    // spawner whose zombies it watches.
+    struct LevelParts {
+        engine::Ref<game::LevelUIManager> screens;
+        engine::Ref<game::EntityCreateButton> buy;
+        engine::Ref<game::LevelUpSpawnCar_Button> upgrade;
+        engine::Ref<game::VehicleController> vehicles;
+        engine::Ref<game::VehicleGridController> grid;
+        engine::Ref<game::PathController> paths;
+        engine::Ref<game::EnemySpawner> spawner;
+        // The lanes a vehicle can be dropped on, in the level's order; every cell, lanes included.
+        std::vector<engine::Ref<game::GridBox>> lanes;
+        std::vector<engine::Ref<game::GridBox>> cells;
+        std::vector<engine::Ref<game::TutorialBase>> tutorialSteps;
+    };
+
+    void NewLevel(game::LevelBehaviour& level);
+    void FindParts(game::LevelBehaviour& level);
+    bool TutorialRuns() const;
     void PlayWithoutScreens(game::LevelBehaviour& level);
     bool PlayWithScreens(game::LevelBehaviour& level, game::LevelUIManager& screens);
-    bool PlayTurn(game::LevelBehaviour& level, game::LevelUIManager& screens);
-    bool TryMerge(const std::vector<game::Entity_Vehicle*>& onBoard);
-    bool TrySendToLane(game::LevelBehaviour& level, const std::vector<game::Entity_Vehicle*>& onBoard);
+    bool PlayTurn();
+    bool PlayRandomTurn();
+
+    // What the player sees, into sight_ (with the vehicles behind its numbers in onBoard_).
+    bool Look();
+    void LookAtBoard();
+    void LookAtZombies();
+    void LookAtCoins();
+    int LaneOf(const game::GridBox* cell) const;
+
+    bool Carry(const Decision& decision);
+    bool SendToLane(const game::Entity_Vehicle& vehicle, const game::GridBox& lane);
+    bool DragOnto(const game::Entity_Vehicle& vehicle, const game::GridBox& cell);
     bool TryPress(const engine::Button* button);
-    bool PlayRandomTurn(game::LevelBehaviour& level, const engine::SceneObject* gameScreen);
     float PauseBetweenActions() const;
 
     void Tap(glm::vec2 at);
@@ -83,10 +116,11 @@ private:
     int drags_ = 0;
     int highestVehicleLevel_ = 0;
     engine::ObjectHandle level_;
+    LevelParts parts_;
+    AutoPlayerStrategy strategy_;
     // Kept between frames so that a turn allocates nothing once the lists have grown.
+    Sight sight_;
     std::vector<game::Entity_Vehicle*> onBoard_;
-    std::vector<game::EnemyCombatBehaviour*> zombies_;
-    std::vector<game::GridBox*> lanes_;
 };
 
 }  // namespace crushlane
