@@ -47,12 +47,16 @@ HotReload::Result HotReload::AtFrameBoundary(std::ostream& out, std::ostream& er
     lastLook_ = now;
     const std::vector<std::string> changed = Concerning(watch_.Poll());
     if (changed.empty()) return Result::Unchanged;
-    const Result result = Reload(changed, out, err);
+    return Reload(changed, out, err);
+}
+
+HotReload::Result HotReload::Reload(const std::vector<std::string>& changed, std::ostream& out, std::ostream& err) {
+    const Result result = Rebuild(changed, out, err);
     refused_ = result == Result::Refused;
     return result;
 }
 
-HotReload::Result HotReload::Reload(const std::vector<std::string>& changed, std::ostream& out, std::ostream& err) {
+HotReload::Result HotReload::Rebuild(const std::vector<std::string>& changed, std::ostream& out, std::ostream& err) {
     const std::string prefix = "crushlane: play: ";
     const std::string what = Describe(changed);
     std::ostringstream problems;

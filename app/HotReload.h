@@ -39,6 +39,7 @@ public:
     Result Reload(const std::vector<std::string>& changed, std::ostream& out, std::ostream& err);
 
 private:
+    Result Rebuild(const std::vector<std::string>& changed, std::ostream& out, std::ostream& err);
     static std::string Describe(const std::vector<std::string>& changed);
     // The changed files the running game was built from; after a refused save, every changed file,
     // since the mend may be a file the game has not read yet.
