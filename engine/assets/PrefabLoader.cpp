@@ -53,8 +53,10 @@ constexpr const char* ObjectKeys = "name, tag, layer, active, transform, compone
 PrefabLoader::PrefabLoader(AssetDatabase& database, const JsonDocument& document, LoadReport& report)
     : database_(database), document_(document), report_(report), references_(database, report) {}
 
-void PrefabLoader::Error(const json& at, const std::string& objectPath, const std::string& field, std::string message) {
-    report_.Add({document_.file(), document_.LineOf(at), objectPath, field, std::move(message)});
+void PrefabLoader::Error(const json& at, const std::string& objectPath, const std::string& field, std::string message,
+                         const std::string& cause) {
+    report_.Add({document_.file(), document_.LineOf(at), objectPath, field, std::move(message), cause,
+                 AssetError::Because(cause)});
 }
 
 SceneObject* PrefabLoader::BuildPrefabTree(std::string_view defaultName, const std::function<void(SceneObject&)>& onRoot) {
@@ -91,6 +93,7 @@ SceneObject* PrefabLoader::MakeObject(const json& entry, Transform* parent, cons
     if (prefab != entry.end()) {
         SceneObject* base = nullptr;
         std::string why;
+        std::string cause;
         const auto path = prefab->is_string() ? AssetPath::Normalize(prefab->get<std::string>(), why) : std::nullopt;
         if (!prefab->is_string()) why = "expected the path of a prefab file, got " + DescribeJsonValue(*prefab);
         if (path) {
@@ -99,15 +102,17 @@ SceneObject* PrefabLoader::MakeObject(const json& entry, Transform* parent, cons
                 base = found.asset->prefab;
             } else {
                 why = found.error;
+                cause = found.cause;
             }
         }
         if (base) {
             object = &templates.Instantiate(*base, parent);
             isInstance = true;
         } else {
-            Error(*prefab, parentPath, "prefab", why);
-            // A stand-in keeps the rest of the entry checkable.
+            Error(*prefab, parentPath, "prefab", why, cause);
+            // A stand-in keeps the rest of the entry checkable; what it lacks follows from the cause.
             object = &templates.CreateObject(defaultName.empty() ? std::string("Object") : std::string(defaultName), parent);
+            database_.RememberStandIn(*object, cause);
         }
     } else {
         object = &templates.CreateObject(defaultName.empty() ? std::string("Object") : std::string(defaultName), parent);
@@ -165,7 +170,11 @@ SceneObject* PrefabLoader::BuildEntry(const json& entry, Transform* parent, cons
                 Error(value, objectPath, "overrides", "overrides change a prefab instance, and this object has no \"prefab\"");
             }
         } else if (!IsOneOf(key, {"name", "prefab"})) {
-            Error(value, objectPath, key, "unknown key (an object has: " + std::string(ObjectKeys) + ")");
+            Error(value, objectPath, key,
+                  "unknown key" +
+                      ClosestNames::HintAfter(key, {"name", "tag", "layer", "active", "transform", "components", "children",
+                                                    "prefab", "overrides"}) +
+                      " (an object has: " + std::string(ObjectKeys) + ")");
         }
     }
     return object;
@@ -179,7 +188,9 @@ void PrefabLoader::ReadTransform(const json& value, SceneObject& object, const s
     for (auto it = value.begin(); it != value.end(); ++it) {
         const std::string field = "transform." + it.key();
         if (!IsOneOf(it.key(), {"position", "rotation", "scale"})) {
-            Error(it.value(), objectPath, field, "unknown key (a transform has: position, rotation (Euler degrees), scale)");
+            Error(it.value(), objectPath, field,
+                  "unknown key" + ClosestNames::HintAfter(it.key(), {"position", "rotation", "scale"}) +
+                      " (a transform has: position, rotation (Euler degrees), scale)");
             continue;
         }
         SetProperty(object, it.key(), it.value(), objectPath, field);
@@ -226,7 +237,9 @@ bool PrefabLoader::SetProperty(SceneObject& object, std::string_view property, c
             return read;
         }
         Error(value, objectPath, field,
-              "unknown property (an object has: name, tag, layer, active, position, rotation, scale)");
+              "unknown property" +
+                  ClosestNames::HintAfter(property, {"name", "tag", "layer", "active", "position", "rotation", "scale"}) +
+                  " (an object has: name, tag, layer, active, position, rotation, scale)");
         return false;
     }
     if (!CheckProperty(property, value, objectPath, field)) return false;
@@ -315,7 +328,9 @@ void PrefabLoader::BuildComponent(const json& entry, SceneObject& object, const 
                 }
             }
         } else if (key != "component") {
-            Error(value, objectPath, typeName, "unknown key " + Quote(key) + " (a component has: component, enabled, fields)");
+            Error(value, objectPath, typeName,
+                  "unknown key " + Quote(key) + ClosestNames::HintAfter(key, {"component", "enabled", "fields"}) +
+                      " (a component has: component, enabled, fields)");
         }
     }
 }

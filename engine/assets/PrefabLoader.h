@@ -81,7 +81,9 @@ private:
     void ApplyOverride(SceneObject& instance, const std::string& key, const Json& value,
                        const std::string& instancePath);
     void RememberCopy(SceneObject& copy, const std::string& objectPath, int line);
-    void Error(const Json& at, const std::string& objectPath, const std::string& field, std::string message);
+    // `cause`: where the problem lies that this one only follows from, if any.
+    void Error(const Json& at, const std::string& objectPath, const std::string& field, std::string message,
+               const std::string& cause = {});
 
     AssetDatabase& database_;
     const JsonDocument& document_;

@@ -59,7 +59,7 @@ TEST_F(Validating, ABrokenReferenceIsOneClearLine) {
     const LoadReport report = Validate("prefabs/car.json", "\"#Body\"", "\"#Bodyy\"");
     ASSERT_TRUE(report.HasErrors());
     EXPECT_EQ(report.Lines().front(),
-              "prefabs/car.json:9: Car: AssetProbe.object: '#Bodyy' refers to nothing: 'Car' has no child 'Bodyy'");
+              "prefabs/car.json:9: Car: AssetProbe.object: '#Bodyy' refers to nothing: 'Car' has no child 'Bodyy'; did you mean 'Body'?");
     // What uses the car fails too, each saying so at its own line.
     const std::string all = Lines(report);
     EXPECT_NE(all.find("prefabs/garage.json:5: Garage: prefab: 'prefabs/car.json' failed to load"), std::string::npos) << all;
@@ -118,7 +118,7 @@ TEST_F(Validating, RulesSeeEverythingAndAFailingRuleIsReportedNotThrown) {
 
 TEST_F(Validating, TheStartSceneMustLoad) {
     const LoadReport report = Validate("project.json", "scenes/main.json", "scenes/missing.json");
-    EXPECT_EQ(Lines(report), "project.json: startScene: 'scenes/missing.json' is not a scene of this folder that loads\n");
+    EXPECT_EQ(Lines(report), "project.json:5: startScene: 'scenes/missing.json' is not a scene of this folder that loads\n");
 }
 
 }  // namespace
