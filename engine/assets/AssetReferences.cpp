@@ -41,7 +41,7 @@ std::string AssetReferences::Describe(const Object& object) const {
 AssetReferences::Result AssetReferences::WithStandInCause(Result result, std::string_view objectPath) const {
     if (result.error.empty()) return result;
     // The deepest object the path reaches: the path's own object, or where it stopped.
-    SceneObject* deepest = nullptr;
+    SceneObject* deepest = scope_ == Scope::Prefab ? roots_.front() : nullptr;
     std::string why;
     for (std::size_t end = 0;; ++end) {
         end = objectPath.find('/', end);

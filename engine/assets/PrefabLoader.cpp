@@ -427,7 +427,7 @@ void PrefabLoader::BuildAddedChildren(SceneObject& instance, const json& overrid
         std::string why;
         SceneObject* target = ObjectPath::Find(instance, objectPart, why);
         if (!target) {
-            Error(it.value(), instancePath, it.key(), "the override names nothing: " + why + PathHint(instance, objectPart));
+            Error(it.value(), instancePath, it.key(), "the override names nothing: " + why);
             continue;
         }
         const std::string targetPath = objectPart.empty() ? instancePath : instancePath + "/" + objectPart;
@@ -454,27 +454,6 @@ void PrefabLoader::AddChildren(SceneObject& parent, const json& entries, const s
         }
         names.push_back(added->name());
     }
-}
-
-std::string PrefabLoader::PathHint(SceneObject& root, std::string_view path) {
-    // Walk the path as far as it goes; the first name that is missing gets the closest siblings.
-    SceneObject* current = &root;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t slash = std::min(path.find('/', start), path.size());
-        const std::string_view segment = path.substr(start, slash - start);
-        std::string why;
-        SceneObject* next = ObjectPath::Find(*current, segment, why);
-        if (!next) {
-            std::vector<std::string> names;
-            for (const Transform* child : current->transform().children()) names.push_back(child->sceneObject().name());
-            const std::string hint = ClosestNames::Hint(segment.substr(0, segment.find('[')), names);
-            return hint.empty() ? std::string() : "; " + hint;
-        }
-        current = next;
-        start = slash + 1;
-    }
-    return {};
 }
 
 void PrefabLoader::RememberCopy(SceneObject& copy, const std::string& objectPath, int line) {

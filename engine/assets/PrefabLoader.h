@@ -85,9 +85,6 @@ private:
     static bool IsChildrenOverride(std::string_view key);
     void BuildAddedChildren(SceneObject& instance, const Json& overrides, const std::string& instancePath);
     void AddChildren(SceneObject& parent, const Json& entries, const std::string& parentPath, const std::string& field);
-    // "; did you mean 'Lanes'?" for the first name of `path` that `root` does not have; empty when
-    // nothing is close.
-    static std::string PathHint(SceneObject& root, std::string_view path);
     void RememberCopy(SceneObject& copy, const std::string& objectPath, int line);
     // `cause`: where the problem lies that this one only follows from, if any.
     void Error(const Json& at, const std::string& objectPath, const std::string& field, std::string message,
