@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/FieldLines.h"
+#include "engine/assets/Json.h"
 #include "engine/assets/LoadReport.h"
 #include "engine/assets/ProjectSettings.h"
 #include "engine/assets/SourceLocation.h"
@@ -164,7 +166,8 @@ private:
     void RememberStandIn(const SceneObject& object, std::string cause);
     void RememberSceneFailure(const std::string& path, std::string cause);
     void Remember(const Object& object, SourceLocation location);
-    void RememberField(const Object& object, std::string field, int line);
+    // The lines of a field's value and of the values inside it (see FieldLines).
+    void RememberField(const Object& object, std::string_view fieldPath, const Json& value, const JsonDocument& document);
 
     World* world_;
     std::unique_ptr<AssetSource> source_;
@@ -177,7 +180,7 @@ private:
     std::unordered_map<std::uint64_t, SourceLocation> locations_;
     std::unordered_map<std::uint64_t, std::string> standInCauses_;
     std::map<std::string, std::string, std::less<>> sceneCauses_;
-    std::unordered_map<std::uint64_t, std::map<std::string, int, std::less<>>> fieldLines_;
+    std::unordered_map<std::uint64_t, FieldLines> fieldLines_;
 };
 
 }  // namespace engine

@@ -74,7 +74,7 @@ void LoadReport::Print(std::ostream& out, std::string_view filePrefix, FollowUps
         const auto followers = folded.followers.find(error);
         if (followers == folded.followers.end()) continue;
         const std::vector<const AssetError*>& list = followers->second;
-        out << Prefixed(*list.front(), filePrefix) << '\n';
+        out << "  " << Prefixed(*list.front(), filePrefix) << '\n';
         if (list.size() == 1) continue;
         std::set<std::string> files;
         for (auto it = list.begin() + 1; it != list.end(); ++it) files.insert((*it)->file);

@@ -30,7 +30,7 @@ public:
 
     // How Print treats problems that follow from another one (AssetError::cause).
     enum class FollowUps {
-        Fold,  // under their cause: the first of them, then how many more there are
+        Fold,  // under their cause, indented: the first of them, then how many more there are
         All,   // every one, with its cause named
     };
     // One line per problem, by file and then line, each file name after `filePrefix`. Folded, the

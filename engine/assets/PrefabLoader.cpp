@@ -328,7 +328,7 @@ void PrefabLoader::BuildComponent(const json& entry, SceneObject& object, const 
             fields_.push_back({*component, &value, objectPath, typeName});
             if (value.is_object()) {
                 for (auto field = value.begin(); field != value.end(); ++field) {
-                    database_.RememberField(*component, field.key(), document_.LineOf(field.value()));
+                    database_.RememberField(*component, field.key(), field.value(), document_);
                 }
             }
         } else if (key != "component") {
@@ -410,6 +410,8 @@ void PrefabLoader::ApplyOverride(SceneObject& instance, const std::string& key, 
     FieldReader reader(document_, report_, references_, targetPath);
     if (const std::optional<FieldHandle> field = reader.FindField(fields, fieldPath, componentSpec, value)) {
         reader.ReadValue(value, *field, rest);
+        // A problem found later in what the override wrote is then reported at the override.
+        database_.RememberField(*component, fieldPath, value, document_);
         component->OnFieldsWritten();
     }
 }
