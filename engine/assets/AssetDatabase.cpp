@@ -106,6 +106,9 @@ void AssetDatabase::Finish(bool keep) {
     std::erase_if(locations_, [](const auto& item) {
         return HandleTable::Resolve({static_cast<std::uint32_t>(item.first >> 32), static_cast<std::uint32_t>(item.first)}) == nullptr;
     });
+    std::erase_if(origins_, [](const auto& item) {
+        return HandleTable::Resolve({static_cast<std::uint32_t>(item.first >> 32), static_cast<std::uint32_t>(item.first)}) == nullptr;
+    });
     std::erase_if(standInCauses_, [](const auto& item) {
         return HandleTable::Resolve({static_cast<std::uint32_t>(item.first >> 32), static_cast<std::uint32_t>(item.first)}) == nullptr;
     });
@@ -399,6 +402,31 @@ std::string AssetDatabase::CauseOf(std::string_view path) const {
     if (const auto scene = sceneCauses_.find(path); scene != sceneCauses_.end()) return scene->second;
     const auto found = files_.find(path);
     return found != files_.end() && found->second.state == FileState::Failed ? found->second.cause : std::string();
+}
+
+void AssetDatabase::RememberOrigin(const Object& copy, const Object& original) {
+    origins_[Key(copy)] = Ref<Object>(original);
+}
+
+std::string AssetDatabase::InheritedFrom(const Object& object, std::string_view field) const {
+    const auto writtenHere = [this](const Object& written, std::string_view name) -> std::optional<int> {
+        const auto lines = fieldLines_.find(Key(written));
+        return lines == fieldLines_.end() ? std::nullopt : lines->second.Find(name);
+    };
+    if (field.empty() || writtenHere(object, field)) return {};
+    // Copies of copies: the nearest prefab up the chain that wrote the value.
+    const Object* at = &object;
+    for (std::size_t depth = 0; depth < MaxNesting; ++depth) {
+        const auto origin = origins_.find(Key(*at));
+        if (origin == origins_.end() || !origin->second) return {};
+        at = origin->second.Get();
+        if (const std::optional<int> line = writtenHere(*at, field)) {
+            const auto location = locations_.find(Key(*at));
+            if (location == locations_.end()) return {};
+            return location->second.file + ":" + std::to_string(*line);
+        }
+    }
+    return {};
 }
 
 void AssetDatabase::RememberStandIn(const SceneObject& object, std::string cause) {

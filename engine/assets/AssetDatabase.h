@@ -88,6 +88,10 @@ public:
     std::string PathOf(const Object& object) const;
     // Where an object or component loaded here was written; the field's own line when known.
     std::optional<SourceLocation> Locate(const Object& object, std::string_view field = {}) const;
+    // For a component copied from a prefab that keeps the value of `field` the prefab gave it
+    // (the copy's own file did not write it): where that value was written ("file:line"). Empty
+    // when the copy's file wrote it, or nobody did.
+    std::string InheritedFrom(const Object& object, std::string_view field) const;
     // The registered type of a component or of a data asset loaded here.
     const TypeInfo* TypeOf(const Object& object) const;
 
@@ -164,6 +168,7 @@ private:
     // Marks a file failed; its cause is found among the problems reported since the first `count`.
     void MarkFailed(const std::string& path, FileEntry& entry, const LoadReport& report, std::size_t count);
     void RememberStandIn(const SceneObject& object, std::string cause);
+    void RememberOrigin(const Object& copy, const Object& original);
     void RememberSceneFailure(const std::string& path, std::string cause);
     void Remember(const Object& object, SourceLocation location);
     // The lines of a field's value and of the values inside it (see FieldLines).
@@ -179,6 +184,7 @@ private:
     Transaction* transaction_ = nullptr;
     std::unordered_map<std::uint64_t, SourceLocation> locations_;
     std::unordered_map<std::uint64_t, std::string> standInCauses_;
+    std::unordered_map<std::uint64_t, Ref<Object>> origins_;  // what a copied component was copied from
     std::map<std::string, std::string, std::less<>> sceneCauses_;
     std::unordered_map<std::uint64_t, FieldLines> fieldLines_;
 };

@@ -87,12 +87,12 @@ std::vector<SceneObject*> PrefabLoader::BuildScene(const json& objects, SceneObj
 }
 
 SceneObject* PrefabLoader::MakeObject(const json& entry, Transform* parent, const std::string& parentPath,
-                                      std::string_view defaultName, bool& isInstance) {
+                                      std::string_view defaultName, SceneObject*& base) {
     Scene& templates = database_.world().templates();
     SceneObject* object = nullptr;
+    base = nullptr;
     const auto prefab = entry.find("prefab");
     if (prefab != entry.end()) {
-        SceneObject* base = nullptr;
         std::string why;
         std::string cause;
         const auto path = prefab->is_string() ? AssetPath::Normalize(prefab->get<std::string>(), why) : std::nullopt;
@@ -108,7 +108,6 @@ SceneObject* PrefabLoader::MakeObject(const json& entry, Transform* parent, cons
         }
         if (base) {
             object = &templates.Instantiate(*base, parent);
-            isInstance = true;
         } else {
             Error(*prefab, parentPath, "prefab", why, cause);
             // A stand-in keeps the rest of the entry checkable; what it lacks follows from the cause.
@@ -141,11 +140,12 @@ SceneObject* PrefabLoader::BuildEntry(const json& entry, Transform* parent, cons
         Error(entry, parentPath, {}, "expected an object (" + std::string(ObjectKeys) + "), got " + DescribeJsonValue(entry));
         return nullptr;
     }
-    bool isInstance = false;
-    SceneObject* object = MakeObject(entry, parent, parentPath, defaultName, isInstance);
+    SceneObject* base = nullptr;
+    SceneObject* object = MakeObject(entry, parent, parentPath, defaultName, base);
+    const bool isInstance = base != nullptr;
     const std::string objectPath = parentPath.empty() ? object->name() : parentPath + "/" + object->name();
     const int line = document_.LineOf(entry);
-    if (isInstance) RememberCopy(*object, objectPath, line);
+    if (isInstance) RememberCopy(*object, base, objectPath, line);
     database_.Remember(*object, {document_.file(), line, objectPath});
     if (onRoot) (*onRoot)(*object);
 
@@ -458,12 +458,22 @@ void PrefabLoader::AddChildren(SceneObject& parent, const json& entries, const s
     }
 }
 
-void PrefabLoader::RememberCopy(SceneObject& copy, const std::string& objectPath, int line) {
+void PrefabLoader::RememberCopy(SceneObject& copy, const SceneObject* base, const std::string& objectPath, int line) {
     database_.Remember(copy, {document_.file(), line, objectPath});
-    for (const auto& component : copy.components()) database_.Remember(*component, {document_.file(), line, objectPath});
-    for (const Transform* child : copy.transform().children()) {
-        SceneObject& object = child->sceneObject();
-        RememberCopy(object, objectPath + "/" + object.name(), line);
+    // A copy is made part for part: the n-th component and child of the copy come from the n-th of
+    // the prefab, which tells where a value the copy keeps was written.
+    if (base && base->components().size() != copy.components().size()) base = nullptr;
+    for (std::size_t i = 0; i < copy.components().size(); ++i) {
+        const Component& component = *copy.components()[i];
+        database_.Remember(component, {document_.file(), line, objectPath});
+        if (base) database_.RememberOrigin(component, *base->components()[i]);
+    }
+    const std::vector<Transform*>& children = copy.transform().children();
+    if (base && base->transform().children().size() != children.size()) base = nullptr;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        SceneObject& object = children[i]->sceneObject();
+        const SceneObject* from = base ? &base->transform().children()[i]->sceneObject() : nullptr;
+        RememberCopy(object, from, objectPath + "/" + object.name(), line);
     }
 }
 

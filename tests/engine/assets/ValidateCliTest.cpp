@@ -50,7 +50,7 @@ TEST_F(ValidateCli, ABrokenReferenceFailsWithOneClearLinePerProblem) {
     // The cause first; what only follows from it is folded under it.
     EXPECT_EQ(result.out,
               dir + "prefabs/board.json:5: Board: prefab: no such file 'prefabs/cel.json'\n" +
-              dir + "scenes/main.json:4: prefab: 'prefabs/board.json' failed to load (because prefabs/board.json:5 failed to load)\n" +
+              "  " + dir + "scenes/main.json:4: prefab: 'prefabs/board.json' failed to load (because prefabs/board.json:5 failed to load)\n" +
               "  ... and 1 more problem in 1 file that follows from prefabs/board.json:5\n");
     EXPECT_EQ(result.err, "crushlane: validate: 3 files checked, 3 problems (2 follow from the others; --all lists every one)\n");
 
