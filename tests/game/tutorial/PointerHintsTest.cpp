@@ -113,6 +113,15 @@ TEST_F(PointerHints, TheClickHintTakesItsPointAsAScreenPoint) {
     EXPECT_FALSE(clickImage->sceneObject().activeSelf());
 }
 
+TEST_F(PointerHints, TheOffsetBelowTheTargetShrinksWithTheCanvasThatHoldsTheHint) {
+    // A canvas at half the reference size scales what it holds by one half.
+    engine::Transform& canvas = world.scene().CreateObject("Canvas").transform();
+    canvas.localScale({0.5f, 0.5f, 1.0f});
+    clickImage->SetParent(&canvas);
+    controller->ClickAnim(true, {270, 150, 0});
+    EXPECT_NEAR(glm::distance(clickImage->position(), glm::vec3{270, 100, 0}), 0.0f, 1e-3f);
+}
+
 TEST_F(PointerHints, AMissingKindIsReportedOnceAndShowsNothing) {
     engine::ScopedLogCapture capture;
     controller->_animations.erase(PointAnimations::ClickAnimation);
