@@ -4,6 +4,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/AutoPlayerStrategy.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
@@ -16,8 +17,10 @@ class PointerScript;
 namespace game {
 class EnemyCombatBehaviour;
 class Entity_Vehicle;
+class EntityCreateButton;
 class GridBox;
 class LevelBehaviour;
+class LevelUpSpawnCar_Button;
 class LevelUIManager;
 class VehicleController;
 }  // namespace game
@@ -25,8 +28,8 @@ class VehicleController;
 namespace crushlane {
 
 // Plays the current level as a player would, through the screen only: it taps the play, buy,
-// upgrade, next and retry buttons and drags vehicles with the pointer, merging equal ones and
-// dropping one on the lane of the zombie nearest the base. At the start of each level it decides,
+// upgrade, next and retry buttons and drags vehicles with the pointer. What it does in play is
+// AutoPlayerStrategy's choice from what it sees of the board, the lanes and the coins. At the start of each level it decides,
 // with `winChance`, whether to set out to win it or to leave it to the zombies (and lose it). A
 // level without screens (the loop built in code) is started, and ended directly as won or lost
 // with that chance.
@@ -58,20 +61,37 @@ public:
     ENGINE_FIELDS;
 
 private:
+    // The game screen's two priced buttons.
+    struct Shop {
+        const game::EntityCreateButton* buy = nullptr;
+        const game::LevelUpSpawnCar_Button* upgrade = nullptr;
+    };
+
     void NewLevel(const game::LevelBehaviour& level);
     void PlayWithoutScreens(game::LevelBehaviour& level);
     bool PlayWithScreens(game::LevelBehaviour& level, game::LevelUIManager& screens);
     bool PlayTurn(game::LevelBehaviour& level, game::LevelUIManager& screens);
-    bool TryMerge(const std::vector<game::Entity_Vehicle*>& onBoard);
-    bool TrySendToLane(game::LevelBehaviour& level, const std::vector<game::Entity_Vehicle*>& onBoard);
+    bool PlayRandomTurn(game::LevelBehaviour& level, const Shop& shop);
+
+    // What the player sees, into sight_ (with the objects behind its numbers in onBoard_, lanes_).
+    bool Look(game::LevelBehaviour& level, const game::LevelUIManager& screens, const Shop& shop);
+    void LookAtBoard(game::LevelBehaviour& level);
+    void LookAtLanes(game::LevelBehaviour& level);
+    void LookAtZombies(const game::LevelBehaviour& level);
+    void LookAtCoins(const game::LevelUIManager& screens, const Shop& shop);
+    int LaneOf(const game::GridBox* cell) const;
+
+    bool Carry(const Decision& decision, const Shop& shop);
+    bool SendToLane(const game::Entity_Vehicle& vehicle, const game::GridBox& lane);
+    bool DragOnto(const game::Entity_Vehicle& vehicle, const game::Entity_Vehicle& onto);
     bool TryPress(const engine::Button* button);
-    bool PlayRandomTurn(game::LevelBehaviour& level, const engine::SceneObject* gameScreen);
     float PauseBetweenActions() const;
 
     void Tap(glm::vec2 at);
     void Drag(glm::vec2 from, glm::vec2 to);
     engine::PointerScript& Pointer();
 
+    static Shop ShopOf(const game::LevelUIManager& screens);
     static glm::vec2 ScreenOf(const engine::Button& button);
     static bool Pressable(const engine::Button* button);
 
@@ -83,10 +103,13 @@ private:
     int drags_ = 0;
     int highestVehicleLevel_ = 0;
     engine::ObjectHandle level_;
+    AutoPlayerStrategy strategy_;
     // Kept between frames so that a turn allocates nothing once the lists have grown.
+    Sight sight_;
     std::vector<game::Entity_Vehicle*> onBoard_;
-    std::vector<game::EnemyCombatBehaviour*> zombies_;
     std::vector<game::GridBox*> lanes_;
+    std::vector<game::GridBox*> cells_;
+    std::vector<game::EnemyCombatBehaviour*> zombies_;
 };
 
 }  // namespace crushlane

@@ -159,11 +159,35 @@ INSTANTIATE_TEST_SUITE_P(
     Data, EnemyProblems,
     ::testing::Values(
         Broken{"WaveLineBelowItsCreatedCount", Level, R"("count": 3, "createdCount": 1)",
-               R"("count": 1, "createdCount": 2)", R"("_waves")", "Level/Spawner: EnemySpawner._waves[1].enemies[0].count",
+               R"("count": 1, "createdCount": 2)", R"("count": 1, "createdCount": 2)",
+               "Level/Spawner: EnemySpawner._waves[1].enemies[0].count",
                "is 1, below createdCount 2: the line would bring a negative number of zombies and the remaining count would be wrong"},
-        Broken{"NegativeCreatedCount", Level, R"("createdCount": 1)", R"("createdCount": -1)", R"("_waves")",
+        Broken{"NegativeCreatedCount", Level, R"("createdCount": 1)", R"("createdCount": -1)", R"("createdCount": -1)",
                "Level/Spawner: EnemySpawner._waves[1].enemies[0].createdCount",
                "is -1: it counts the zombies already spawned, so it is 0 or more"},
+        Broken{"WaveLineOverTheLimit", Level, R"("count": 3, "createdCount": 1)",
+               R"("count": 2147483647, "createdCount": 1)", R"("count": 2147483647)",
+               "Level/Spawner: EnemySpawner._waves[1].enemies[0].count",
+               "is 2147483647: a wave line brings at most 1000 zombies, so it brings none"},
+        Broken{"WaveLineOverTheLimitOnALineOfItsOwn", Level, R"({ "enemyType": "Zombie_2", "count": 1 })",
+               R"({
+            "enemyType": "Zombie_2",
+            "count": 2147483647
+          })",
+               R"("count": 2147483647)", "Level/Spawner: EnemySpawner._waves[0].enemies[1].count",
+               "is 2147483647: a wave line brings at most 1000 zombies, so it brings none"},
+        Broken{"WavesOverTheSpawnersBudget", Level, R"({ "enemyType": "Zombie_3", "count": 3, "createdCount": 1 }] })",
+               R"({ "enemyType": "Zombie_3", "count": 3, "createdCount": 1 }] },
+        { "enemies": [{ "enemyType": "Zombie_1", "count": 1000 }, { "enemyType": "Zombie_2", "count": 1000 },
+                      { "enemyType": "Zombie_3", "count": 1000 }, { "enemyType": "Zombie_4", "count": 1000 }] },
+        { "enemies": [{ "enemyType": "Zombie_1", "count": 993 },
+                      { "enemyType": "Zombie_2", "count": 7 }] })",
+               R"("count": 7)", "Level/Spawner: EnemySpawner._waves[3].enemies[1].count",
+               "is 7: with the 4998 zombies the waves bring before it, that is over the budget of 5000 zombies per "
+               "spawner, so it brings none"},
+        Broken{"PauseOfElevenDays", Level, R"("_waveCooldown": 2)", R"("_waveCooldown": 1e6)", R"("_waveCooldown")",
+               "Level/Spawner: EnemySpawner._waveCooldown",
+               "is 1e+06: a pause lasts at most 600 seconds, so it is 600"},
         Broken{"SpawnPointWithoutPath", Level, R"("_spawnPointPaths": { "#Spawn0": "#Path" })", R"("_spawnPointPaths": {})",
                R"("_spawnPoints")", "Level/Spawner: EnemySpawner._spawnPoints[0]",
                "'Spawn0' has no path in the PathController's _spawnPointPaths: its zombies would stand still where they appear"},
@@ -180,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                "back to a pool that does not exist"},
         Broken{"ZombiePoolOfAnotherKind", Scene, R"("itemType": "Zombie_2", "poolType": "ComponentPool", "Ttype": "EnemyCombatBehaviour", "templateObject": "prefabs/enemies/zombie_2.json")",
                R"("itemType": "Zombie_2", "poolType": "ComponentPool", "Ttype": "EnemyCombatBehaviour", "templateObject": "prefabs/enemies/zombie_1.json")",
-               R"("component": "PoolCreateController")", "Pools: PoolCreateController._pools[6].templateObject",
+               R"("itemType": "Zombie_2")", "Pools: PoolCreateController._pools[6].templateObject",
                "'Zombie_1' is a Zombie_1, but the pool is 'Zombie_2': its zombies would go back to the pool of their own kind"},
         Broken{"BaseWithoutTower", Level, R"(,
       { "component": "TowerScript", "fields": { "_levelBehaviour": "#" } }] })", "] }", R"("name": "Base")",
@@ -215,6 +239,52 @@ INSTANTIATE_TEST_SUITE_P(
                "Zombie_1/Model: Ragdoll.rigRoot",
                "'Rig' holds 5 colliders and 6 rigid bodies: the rig is switched in pairs, one collider per body"}),
     [](const ::testing::TestParamInfo<Broken>& info) { return std::string(info.param.what); });
+
+std::string EmptyWaves(int count) {
+    std::string waves;
+    for (int i = 0; i < count; ++i) waves += R"({ "enemies": [] },
+        )";
+    return waves;
+}
+
+TEST_F(EnemyRules, MoreWavesOrLinesThanASpawnerRunsAreRefusedAtTheList) {
+    // 99 empty waves before the two, and 99 empty lines before the first's two.
+    std::string lines;
+    for (int i = 0; i < 99; ++i) lines += R"({ "enemyType": "Zombie_1", "count": 0 }, )";
+    Replace(Level, R"({ "enemies": [{ "enemyType": "Zombie_1", "count": 2 })",
+            EmptyWaves(99) + R"({ "enemies": [)" + lines + R"({ "enemyType": "Zombie_1", "count": 2 })");
+    EXPECT_EQ(Validate(), (std::vector<std::string>{
+                              At(Level, R"("_waves")") +
+                                  ": Level/Spawner: EnemySpawner._waves: holds 101 waves: a spawner runs at most 100, "
+                                  "so the waves after the 100th are dropped",
+                              At(Level, R"({ "enemies": [{ "enemyType": "Zombie_1", "count": 0 }, )") +
+                                  ": Level/Spawner: EnemySpawner._waves[99].enemies: holds 101 lines: a wave holds at "
+                                  "most 100, so the lines after the 100th are dropped"}));
+}
+
+// Level variants write their waves as an override of the level they build on: a refusal names the
+// line of the entry in the variant's own file.
+TEST_F(EnemyRules, AWaveOverriddenInALevelVariantIsRefusedAtItsEntry) {
+    const std::string variant = "prefabs/levels/level_2.json";
+    Write(variant, R"({
+  "prefab": "prefabs/levels/level.json",
+  "name": "Level_2",
+  "overrides": {
+    "Spawner:EnemySpawner._waves": [
+      { "enemies": [{ "enemyType": "Zombie_1", "count": 4 }] },
+      { "enemies": [
+        { "enemyType": "Zombie_1", "count": 3 },
+        { "enemyType": "Zombie_2", "count": 2147483647 }
+      ] }
+    ]
+  }
+}
+)");
+    EXPECT_EQ(Validate(), std::vector<std::string>{At(variant, R"("count": 2147483647)") +
+                                                   ": Level_2/Spawner: EnemySpawner._waves[1].enemies[1].count: is "
+                                                   "2147483647: a wave line brings at most 1000 zombies, so it "
+                                                   "brings none"});
+}
 
 TEST_F(EnemyRules, AScenePoolingForWavesNeedsEveryZombieKind) {
     Replace(Scene, PoolEntry("Zombie_3", "EnemyCombatBehaviour", "prefabs/enemies/zombie_3.json") + ",\n", "");
