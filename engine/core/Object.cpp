@@ -47,6 +47,8 @@ std::size_t HandleTable::LiveCount() {
     return Entries().size() - 1 - FreeSlots().size();
 }
 
+std::size_t HandleTable::FreeSlotCount() { return FreeSlots().size(); }
+
 Object::Object() : handle_(HandleTable::Acquire(*this)), instanceId_(nextInstanceId++) {}
 
 Object::~Object() { HandleTable::Release(handle_); }

@@ -33,6 +33,8 @@ public:
         return entry.generation == handle.generation ? entry.object : nullptr;
     }
     static std::size_t LiveCount();
+    // Slots freed and not yet handed out again; the next handles reuse them, last freed first.
+    static std::size_t FreeSlotCount();
 
 private:
     struct Entry {

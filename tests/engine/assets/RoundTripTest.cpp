@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "AssetFixture.h"
 #include "AssetTestTypes.h"
@@ -204,11 +205,17 @@ namespace {
 // One scene reached by two histories: the second made and removed other objects first, so its
 // objects hold other handles and a map keyed by them iterates in another order.
 struct History {
+    // Handles come from one table for the whole process, and freed slots are handed out again last
+    // freed first, so what ran earlier in the process would decide the slots of a history's
+    // objects. Holding objects outside the scene until no freed slot is left gives each history
+    // fresh slots, in the order its objects are made.
+    std::vector<std::unique_ptr<AssetTable>> slotsHeld;
     engine::World world;
     std::vector<std::string> mapOrder;  // the names, in the map's own order
     std::string dump;
 
     explicit History(bool churn) {
+        while (engine::HandleTable::FreeSlotCount() > 0) slotsHeld.push_back(std::make_unique<AssetTable>());
         // Made before the others and removed before the last lane: that lane takes its handle.
         engine::SceneObject* scratch = churn ? &world.scene().CreateObject("Scratch") : nullptr;
         engine::SceneObject& root = world.scene().CreateObject("Probe");
