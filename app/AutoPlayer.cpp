@@ -49,27 +49,44 @@ std::optional<glm::vec2> WorldToScreen(const glm::vec3& world) {
     return glm::vec2(screen.x, screen.y);
 }
 
-template <class T>
-T* InLevel(const game::LevelBehaviour& level) {
-    return level.sceneObject().GetComponentInChildren<T>();
-}
-
-// A tutorial step is showing: the level is not over while the player is being taught, and the
-// hint follower has the pointer.
-bool TutorialRuns(const game::LevelBehaviour& level) {
-    // Kept between frames so that the look costs no allocation.
-    static std::vector<game::TutorialBase*> steps;
-    steps.clear();
-    level.sceneObject().GetComponentsInChildren(steps);
-    for (const game::TutorialBase* step : steps) {
-        if (step->isActiveAndEnabled()) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 engine::PointerScript& AutoPlayer::Pointer() { return engine::PointerScript::Of(world()); }
+
+void AutoPlayer::OnEnable() {
+    // Room for a board and a crowd, so that a turn allocates nothing once play runs.
+    onBoard_.reserve(64);
+    lanes_.reserve(64);
+    zombies_.reserve(256);
+    // The zombies already out, then each one as it sets out.
+    zombieScratch_.clear();
+    world().scene().FindAll(zombieScratch_);
+    for (game::EnemyCombatBehaviour* zombie : zombieScratch_) NoteZombie(*zombie);
+    game::EnemyCombatBehaviour::Spawned.Add(*this, &AutoPlayer::NoteZombie);
+}
+
+void AutoPlayer::OnDisable() { game::EnemyCombatBehaviour::Spawned.Remove(*this, &AutoPlayer::NoteZombie); }
+
+void AutoPlayer::NoteZombie(game::EnemyCombatBehaviour& zombie) {
+    if (&zombie.world() != &world() || !zombie.sceneObject().scene().IsLive()) return;
+    // Kept in the order of the scene's objects (the order of their making), so that of two
+    // zombies equally near the base the same one is chosen as a walk over the scene would.
+    const int id = zombie.sceneObject().GetInstanceID();
+    const auto before = [](const engine::Ref<game::EnemyCombatBehaviour>& entry, int instance) {
+        return entry->sceneObject().GetInstanceID() < instance;
+    };
+    std::erase_if(zombies_, [](const engine::Ref<game::EnemyCombatBehaviour>& entry) { return !entry; });
+    const auto at = std::lower_bound(zombies_.begin(), zombies_.end(), id, before);
+    if (at != zombies_.end() && at->Get() == &zombie) return;
+    zombies_.insert(at, engine::Ref<game::EnemyCombatBehaviour>(zombie));
+}
+
+bool AutoPlayer::TutorialRuns(const game::LevelBehaviour& level) {
+    for (const engine::Ref<game::TutorialBase>& step : steps_.Under(&level.sceneObject())) {
+        if (const game::TutorialBase* shown = step.Get(); shown && shown->isActiveAndEnabled()) return true;
+    }
+    return false;
+}
 
 void AutoPlayer::OnUpdate() {
     auto* controller = game::LevelGameController::Instance();
@@ -79,7 +96,7 @@ void AutoPlayer::OnUpdate() {
     const bool taught = level->levelState == game::LevelState::Game && TutorialRuns(*level);
     if (!taught) elapsed_ += engine::Time::deltaTime();
     sinceAction_ += engine::Time::deltaTime();
-    game::LevelUIManager* screens = level->sceneObject().GetComponentInChildren<game::LevelUIManager>(true);
+    game::LevelUIManager* screens = screens_.First(&level->sceneObject());
     if (!screens) {
         PlayWithoutScreens(*level);
         return;
@@ -94,6 +111,18 @@ float AutoPlayer::PauseBetweenActions() const {
 
 void AutoPlayer::NewLevel(const game::LevelBehaviour& level) {
     level_ = level.Handle();
+    // The player's first look at the level: what it reads during play is found now.
+    const engine::SceneObject* root = &level.sceneObject();
+    screens_.Under(root);
+    steps_.Under(root);
+    vehicleControllers_.Under(root);
+    bases_.Under(root);
+    pathControllers_.Under(root);
+    gridBoxes_.Under(root);
+    if (const game::LevelUIManager* screens = screens_.First(root)) {
+        buyButtons_.Under(screens->GameScreen.Get());
+        upgradeButtons_.Under(screens->GameScreen.Get());
+    }
     elapsed_ = 0.0f;
     playsThisLevel_ = engine::Random::value() < winChance;
 }
@@ -130,7 +159,7 @@ bool AutoPlayer::PlayWithScreens(game::LevelBehaviour& level, game::LevelUIManag
 // One action: merge two equal vehicles, else send one at the zombie nearest the base, else buy,
 // else upgrade when the coins allow it and one more vehicle.
 bool AutoPlayer::PlayTurn(game::LevelBehaviour& level, game::LevelUIManager& screens) {
-    game::VehicleController* vehicles = InLevel<game::VehicleController>(level);
+    game::VehicleController* vehicles = vehicleControllers_.FirstActive(&level.sceneObject());
     if (!vehicles) return false;
     onBoard_.clear();
     for (const auto& entity : vehicles->entityList) {
@@ -146,8 +175,8 @@ bool AutoPlayer::PlayTurn(game::LevelBehaviour& level, game::LevelUIManager& scr
     if (TryMerge(onBoard_) || TrySendToLane(level, onBoard_)) return true;
     const engine::SceneObject* gameScreen = screens.GameScreen.Get();
     if (!gameScreen) return false;
-    const auto* buy = gameScreen->GetComponentInChildren<game::EntityCreateButton>();
-    const auto* upgrade = gameScreen->GetComponentInChildren<game::LevelUpSpawnCar_Button>();
+    const auto* buy = buyButtons_.FirstActive(gameScreen);
+    const auto* upgrade = upgradeButtons_.FirstActive(gameScreen);
     if (upgrade && buy && upgrade->GetCurrentPrice() >= 0 && buy->_currencyContainer &&
         buy->_currencyContainer->TotalCoin() >= upgrade->GetCurrentPrice() + 2 * std::max(0, buy->GetCurrentPrice()) &&
         TryPress(upgrade->_button.Get())) {
@@ -163,17 +192,17 @@ bool AutoPlayer::PlayRandomTurn(game::LevelBehaviour& level, const engine::Scene
     if (choice == 0 || choice == 1) {
         if (!gameScreen) return false;
         if (choice == 0) {
-            const auto* buy = gameScreen->GetComponentInChildren<game::EntityCreateButton>();
+            const auto* buy = buyButtons_.FirstActive(gameScreen);
             return buy && TryPress(buy->_button.Get());
         }
-        const auto* upgrade = gameScreen->GetComponentInChildren<game::LevelUpSpawnCar_Button>();
+        const auto* upgrade = upgradeButtons_.FirstActive(gameScreen);
         return upgrade && TryPress(upgrade->_button.Get());
     }
     if (choice == 3 || onBoard_.empty()) return true;  // a moment spent looking
     game::Entity_Vehicle* vehicle = onBoard_[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(onBoard_.size())))];
     const auto from = WorldToScreen(vehicle->transform().position());
     lanes_.clear();
-    level.sceneObject().GetComponentsInChildren(lanes_);
+    gridBoxes_.Active(&level.sceneObject(), lanes_);
     if (!from || lanes_.empty()) return false;
     const game::GridBox* target = lanes_[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(lanes_.size())))];
     const glm::vec3 along = target->CompareTag(LaneTag) ? glm::vec3(0.0f, 0.0f, DropAlongLane) : glm::vec3(0.0f);
@@ -199,25 +228,13 @@ bool AutoPlayer::TryMerge(const std::vector<game::Entity_Vehicle*>& onBoard) {
 
 bool AutoPlayer::TrySendToLane(game::LevelBehaviour& level, const std::vector<game::Entity_Vehicle*>& onBoard) {
     if (onBoard.empty()) return false;
-    zombies_.clear();
-    world().scene().FindAll(zombies_);
-    const game::TowerScript* base = InLevel<game::TowerScript>(level);
-    const game::PathController* paths = InLevel<game::PathController>(level);
+    const game::TowerScript* base = bases_.FirstActive(&level.sceneObject());
+    const game::PathController* paths = pathControllers_.FirstActive(&level.sceneObject());
     if (!base || !paths) return false;
-    const glm::vec3 basePosition = base->transform().position();
-    const game::EnemyCombatBehaviour* nearest = nullptr;
-    float nearestDistance = std::numeric_limits<float>::max();
-    for (const game::EnemyCombatBehaviour* zombie : zombies_) {
-        if (!zombie->isAlive || !zombie->_movement || !zombie->_movement->OnPath()) continue;
-        const float distance = glm::distance(zombie->transform().position(), basePosition);
-        if (distance < nearestDistance) {
-            nearestDistance = distance;
-            nearest = zombie;
-        }
-    }
+    const game::EnemyCombatBehaviour* nearest = ZombieNearest(base->transform().position());
     if (!nearest) return false;
     lanes_.clear();
-    level.sceneObject().GetComponentsInChildren(lanes_);
+    gridBoxes_.Active(&level.sceneObject(), lanes_);
     const game::GridBox* lane = nullptr;
     for (const game::GridBox* candidate : lanes_) {
         if (candidate->CompareTag(LaneTag) && paths->GetPath(candidate) == nearest->_movement->m_Path.Get()) {
@@ -243,6 +260,23 @@ bool AutoPlayer::TrySendToLane(game::LevelBehaviour& level, const std::vector<ga
     if (!from || !to) return false;
     Drag(*from, *to);
     return true;
+}
+
+// The zombie walking a path nearest to `point`; of equal ones the first in the scene.
+const game::EnemyCombatBehaviour* AutoPlayer::ZombieNearest(const glm::vec3& point) const {
+    const game::EnemyCombatBehaviour* nearest = nullptr;
+    float nearestDistance = std::numeric_limits<float>::max();
+    for (const engine::Ref<game::EnemyCombatBehaviour>& entry : zombies_) {
+        const game::EnemyCombatBehaviour* zombie = entry.Get();
+        if (!zombie || !zombie->sceneObject().activeInHierarchy()) continue;
+        if (!zombie->isAlive || !zombie->_movement || !zombie->_movement->OnPath()) continue;
+        const float distance = glm::distance(zombie->transform().position(), point);
+        if (distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = zombie;
+        }
+    }
+    return nearest;
 }
 
 bool AutoPlayer::Pressable(const engine::Button* button) {

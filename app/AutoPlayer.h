@@ -8,6 +8,8 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 
+#include "app/CachedChildren.h"
+
 namespace engine {
 class Button;
 class PointerScript;
@@ -19,6 +21,11 @@ class Entity_Vehicle;
 class GridBox;
 class LevelBehaviour;
 class LevelUIManager;
+class LevelUpSpawnCar_Button;
+class EntityCreateButton;
+class PathController;
+class TowerScript;
+class TutorialBase;
 class VehicleController;
 }  // namespace game
 
@@ -54,6 +61,8 @@ public:
     // The highest level of a vehicle this player has had on its board.
     int HighestVehicleLevel() const { return highestVehicleLevel_; }
 
+    void OnEnable() override;
+    void OnDisable() override;
     void OnUpdate() override;
     ENGINE_FIELDS;
 
@@ -75,6 +84,12 @@ private:
     static glm::vec2 ScreenOf(const engine::Button& button);
     static bool Pressable(const engine::Button* button);
 
+    // A tutorial step is showing: the level is not over while the player is being taught, and the
+    // hint follower has the pointer.
+    bool TutorialRuns(const game::LevelBehaviour& level);
+    void NoteZombie(game::EnemyCombatBehaviour& zombie);
+    const game::EnemyCombatBehaviour* ZombieNearest(const glm::vec3& point) const;
+
     float elapsed_ = 0.0f;
     float sinceAction_ = 0.0f;
     bool playsThisLevel_ = true;
@@ -85,8 +100,20 @@ private:
     engine::ObjectHandle level_;
     // Kept between frames so that a turn allocates nothing once the lists have grown.
     std::vector<game::Entity_Vehicle*> onBoard_;
-    std::vector<game::EnemyCombatBehaviour*> zombies_;
     std::vector<game::GridBox*> lanes_;
+    // What the player reads of the current level, found once per level instead of every frame.
+    CachedChildren<game::LevelUIManager> screens_;
+    CachedChildren<game::TutorialBase> steps_;
+    CachedChildren<game::VehicleController> vehicleControllers_;
+    CachedChildren<game::TowerScript> bases_;
+    CachedChildren<game::PathController> pathControllers_;
+    CachedChildren<game::GridBox> gridBoxes_;
+    CachedChildren<game::EntityCreateButton> buyButtons_;
+    CachedChildren<game::LevelUpSpawnCar_Button> upgradeButtons_;
+    // Every zombie of this world that ever set out, in the order of the scene's objects: the ones on
+    // a path are among them, so looking for the nearest one walks these instead of the scene.
+    std::vector<engine::Ref<game::EnemyCombatBehaviour>> zombies_;
+    std::vector<game::EnemyCombatBehaviour*> zombieScratch_;
 };
 
 }  // namespace crushlane

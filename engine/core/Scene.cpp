@@ -18,7 +18,18 @@ void CollectPreorder(const SceneObject& root, std::vector<const SceneObject*>& o
 }
 }  // namespace
 
-Scene::Scene(World& world, bool live) : world_(&world), live_(live) {}
+Scene::Scene(World& world, bool live) : world_(&world), live_(live) {
+    // Activation lists for the depths play reaches (a hook that activates again), roomy enough for
+    // a zombie with its parts, so that switching objects on and off in play allocates nothing.
+    if (!live_) return;
+    for (int depth = 0; depth < PreparedActivationDepths; ++depth) {
+        auto scratch = std::make_unique<ActivationScratch>();
+        scratch->changed.reserve(PreparedActivationRoom);
+        scratch->wasActive.reserve(PreparedActivationRoom);
+        scratch->stack.reserve(PreparedActivationRoom);
+        activationScratch_.push_back(std::move(scratch));
+    }
+}
 
 Scene::~Scene() {
     // A live scene tears its objects down properly, so that listeners on process-wide events go.

@@ -17,6 +17,9 @@ void Routine::promise_type::unhandled_exception() noexcept {
 }
 
 RoutineScheduler::RoutineScheduler(const Clock& clock) : clock_(clock) {
+    // Room for the routines of a level in play, so that starting one seldom grows the table.
+    slots_.reserve(256);
+    freeSlots_.reserve(256);
     slots_.resize(1);  // slot 0 means "none"
     frameWaiters_.reserve(64);
     endOfFrameWaiters_.reserve(64);
@@ -74,6 +77,9 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Behaviour& owner) {
     } else {
         index = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
+        // Every slot may come back free at once: the free list grows with the table, not later
+        // when a routine ends in play.
+        if (freeSlots_.capacity() < slots_.capacity()) freeSlots_.reserve(slots_.capacity());
     }
     Slot& slot = slots_[index];
     slot.coroutine = coroutine;
