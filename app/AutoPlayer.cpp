@@ -1,33 +1,40 @@
 #include "app/AutoPlayer.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <vector>
 
-#include <glm/geometric.hpp>
-
+#include "app/HintFollower.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeOf.h"
+#include "engine/path/Path.h"
+#include "engine/path/PathCart.h"
 #include "engine/random/Random.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/PointerScript.h"
+#include "engine/settings/StoredSettings.h"
 #include "engine/time/Time.h"
 #include "engine/time/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIElement.h"
 #include "game/board/GridBox.h"
 #include "game/board/VehicleController.h"
+#include "game/board/VehicleGridController.h"
+#include "game/economy/CurrencyContainer.h"
 #include "game/economy/EntityCreateButton.h"
 #include "game/economy/LevelUpSpawnCar_Button.h"
+#include "game/economy/PriceListModel.h"
 #include "game/enemies/EnemyCombatBehaviour.h"
 #include "game/enemies/EnemyMovement.h"
+#include "game/enemies/EnemySpawner.h"
+#include "game/level/LevelAdjustor.h"
 #include "game/level/LevelGameController.h"
 #include "game/level/LevelUIManager.h"
-#include "game/level/TowerScript.h"
 #include "game/tutorial/TutorialBase.h"
 #include "game/vehicles/Entity_Vehicle.h"
 #include "game/vehicles/PathController.h"
+#include "game/vehicles/Vehicle_Combat.h"
+#include "game/vehicles/Vehicle_MovementOnLine.h"
 
 namespace crushlane {
 
@@ -37,8 +44,7 @@ namespace {
 
 constexpr const char* LaneTag = "CombatLine";
 constexpr const char* OnLaneTag = "Vehicle";
-constexpr int TopVehicleLevel = 5;
-// How far up a lane, from its entry cell, a vehicle is dropped.
+// How far up a lane, from the base's end of its path, a vehicle is dropped.
 constexpr float DropAlongLane = 6.0f;
 constexpr int DragMoveFrames = 6;
 
@@ -49,54 +55,29 @@ std::optional<glm::vec2> WorldToScreen(const glm::vec3& world) {
     return glm::vec2(screen.x, screen.y);
 }
 
+template <class T>
+T* InLevel(const game::LevelBehaviour& level) {
+    return level.sceneObject().GetComponentInChildren<T>();
+}
+
+template <class T>
+std::size_t Pick(const std::vector<T>& items) {
+    return static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(items.size())));
+}
+
 }  // namespace
 
 engine::PointerScript& AutoPlayer::Pointer() { return engine::PointerScript::Of(world()); }
-
-void AutoPlayer::OnEnable() {
-    // Room for a board and a crowd, so that a turn allocates nothing once play runs.
-    onBoard_.reserve(64);
-    lanes_.reserve(64);
-    zombies_.reserve(256);
-    // The zombies already out, then each one as it sets out.
-    zombieScratch_.clear();
-    world().scene().FindAll(zombieScratch_);
-    for (game::EnemyCombatBehaviour* zombie : zombieScratch_) NoteZombie(*zombie);
-    game::EnemyCombatBehaviour::Spawned.Add(*this, &AutoPlayer::NoteZombie);
-}
-
-void AutoPlayer::OnDisable() { game::EnemyCombatBehaviour::Spawned.Remove(*this, &AutoPlayer::NoteZombie); }
-
-void AutoPlayer::NoteZombie(game::EnemyCombatBehaviour& zombie) {
-    if (&zombie.world() != &world() || !zombie.sceneObject().scene().IsLive()) return;
-    // Kept in the order of the scene's objects (the order of their making), so that of two
-    // zombies equally near the base the same one is chosen as a walk over the scene would.
-    const int id = zombie.sceneObject().GetInstanceID();
-    const auto before = [](const engine::Ref<game::EnemyCombatBehaviour>& entry, int instance) {
-        return entry->sceneObject().GetInstanceID() < instance;
-    };
-    std::erase_if(zombies_, [](const engine::Ref<game::EnemyCombatBehaviour>& entry) { return !entry; });
-    const auto at = std::lower_bound(zombies_.begin(), zombies_.end(), id, before);
-    if (at != zombies_.end() && at->Get() == &zombie) return;
-    zombies_.insert(at, engine::Ref<game::EnemyCombatBehaviour>(zombie));
-}
-
-bool AutoPlayer::TutorialRuns(const game::LevelBehaviour& level) {
-    for (const engine::Ref<game::TutorialBase>& step : steps_.Under(&level.sceneObject())) {
-        if (const game::TutorialBase* shown = step.Get(); shown && shown->isActiveAndEnabled()) return true;
-    }
-    return false;
-}
 
 void AutoPlayer::OnUpdate() {
     auto* controller = game::LevelGameController::Instance();
     game::LevelBehaviour* level = controller ? controller->CurrentLevel() : nullptr;
     if (!level) return;
     if (level->Handle() != level_) NewLevel(*level);
-    const bool taught = level->levelState == game::LevelState::Game && TutorialRuns(*level);
+    const bool taught = FollowsLesson(*level);
     if (!taught) elapsed_ += engine::Time::deltaTime();
     sinceAction_ += engine::Time::deltaTime();
-    game::LevelUIManager* screens = screens_.First(&level->sceneObject());
+    game::LevelUIManager* screens = parts_.screens.Get();
     if (!screens) {
         PlayWithoutScreens(*level);
         return;
@@ -109,22 +90,64 @@ float AutoPlayer::PauseBetweenActions() const {
     return secondsBetweenActions + (1.0f - std::clamp(skill, 0.0f, 1.0f)) * slowestExtraSeconds;
 }
 
-void AutoPlayer::NewLevel(const game::LevelBehaviour& level) {
+void AutoPlayer::NewLevel(game::LevelBehaviour& level) {
     level_ = level.Handle();
-    // The player's first look at the level: what it reads during play is found now.
-    const engine::SceneObject* root = &level.sceneObject();
-    screens_.Under(root);
-    steps_.Under(root);
-    vehicleControllers_.Under(root);
-    bases_.Under(root);
-    pathControllers_.Under(root);
-    gridBoxes_.Under(root);
-    if (const game::LevelUIManager* screens = screens_.First(root)) {
-        buyButtons_.Under(screens->GameScreen.Get());
-        upgradeButtons_.Under(screens->GameScreen.Get());
-    }
     elapsed_ = 0.0f;
     playsThisLevel_ = engine::Random::value() < winChance;
+    FindParts(level);
+}
+
+// A level's parts stay what they are while it is played: they are found once.
+void AutoPlayer::FindParts(game::LevelBehaviour& level) {
+    parts_ = LevelParts{};
+    game::LevelUIManager* screens = level.sceneObject().GetComponentInChildren<game::LevelUIManager>(true);
+    parts_.screens = screens;
+    if (const engine::SceneObject* gameScreen = screens ? screens->GameScreen.Get() : nullptr) {
+        parts_.buy = gameScreen->GetComponentInChildren<game::EntityCreateButton>(true);
+        parts_.upgrade = gameScreen->GetComponentInChildren<game::LevelUpSpawnCar_Button>(true);
+    }
+    parts_.vehicles = InLevel<game::VehicleController>(level);
+    parts_.grid = InLevel<game::VehicleGridController>(level);
+    parts_.paths = InLevel<game::PathController>(level);
+    parts_.spawner = InLevel<game::EnemySpawner>(level);
+    std::vector<game::GridBox*> cells;
+    level.sceneObject().GetComponentsInChildren(cells);
+    for (game::GridBox* cell : cells) {
+        parts_.cells.emplace_back(cell);
+        if (cell->CompareTag(LaneTag)) parts_.lanes.emplace_back(cell);
+    }
+    std::vector<game::TutorialBase*> steps;
+    level.sceneObject().GetComponentsInChildren(steps, true);
+    for (game::TutorialBase* step : steps) parts_.tutorialSteps.emplace_back(step);
+}
+
+const game::TutorialBase* AutoPlayer::ShowingStep() const {
+    for (const auto& step : parts_.tutorialSteps) {
+        if (step && step->isActiveAndEnabled()) return step.Get();
+    }
+    return nullptr;
+}
+
+// While a tutorial step shows, the hint follower has the pointer and the player waits: the level
+// is not over while the player is being taught. A step that shows for too long without giving way
+// waits for something that has left play; then the player plays on and the hints are put aside
+// until another step shows (not in the middle of a hint's drag, which holds the pointer down).
+bool AutoPlayer::FollowsLesson(const game::LevelBehaviour& level) {
+    const game::TutorialBase* step = level.levelState == game::LevelState::Game ? ShowingStep() : nullptr;
+    HintFollower* hints = sceneObject().GetComponent<HintFollower>();
+    if (step != lesson_.Get()) {
+        lesson_ = step;
+        lessonShownFor_ = 0.0f;
+        if (hints) hints->enabled(true);
+    }
+    if (!step) return false;
+    lessonShownFor_ += engine::Time::deltaTime();
+    if (lessonShownFor_ < secondsStuckInLesson) return true;
+    if (hints && hints->enabled()) {
+        if (hints->Holding()) return true;
+        hints->enabled(false);
+    }
+    return false;
 }
 
 void AutoPlayer::PlayWithoutScreens(game::LevelBehaviour& level) {
@@ -145,7 +168,7 @@ bool AutoPlayer::PlayWithScreens(game::LevelBehaviour& level, game::LevelUIManag
             return TryPress(start->GetComponentInChildren<engine::Button>());
         }
         case game::LevelState::Game:
-            return playsThisLevel_ && PlayTurn(level, screens);
+            return playsThisLevel_ && PlayTurn();
         case game::LevelState::Finish: {
             for (const engine::SceneObject* end : {screens._nextButton.Get(), screens._retryButton.Get()}) {
                 if (end && end->activeInHierarchy() && TryPress(end->GetComponent<engine::Button>())) return true;
@@ -156,127 +179,160 @@ bool AutoPlayer::PlayWithScreens(game::LevelBehaviour& level, game::LevelUIManag
     return false;
 }
 
-// One action: merge two equal vehicles, else send one at the zombie nearest the base, else buy,
-// else upgrade when the coins allow it and one more vehicle.
-bool AutoPlayer::PlayTurn(game::LevelBehaviour& level, game::LevelUIManager& screens) {
-    game::VehicleController* vehicles = vehicleControllers_.FirstActive(&level.sceneObject());
-    if (!vehicles) return false;
-    onBoard_.clear();
-    for (const auto& entity : vehicles->entityList) {
-        auto* vehicle = dynamic_cast<game::Entity_Vehicle*>(entity.Get());
-        if (vehicle && vehicle->sceneObject().activeInHierarchy() && !vehicle->CompareTag(OnLaneTag) &&
-            vehicle->currentGridBox && !vehicle->currentGridBox->CompareTag(LaneTag)) {
-            onBoard_.push_back(vehicle);
-            highestVehicleLevel_ = std::max(highestVehicleLevel_, vehicle->Level());
-        }
-    }
-    // At full skill no draw is made, so the strategy's runs stay as they were.
-    if (skill < 1.0f && engine::Random::value() >= skill) return PlayRandomTurn(level, screens.GameScreen.Get());
-    if (TryMerge(onBoard_) || TrySendToLane(level, onBoard_)) return true;
-    const engine::SceneObject* gameScreen = screens.GameScreen.Get();
-    if (!gameScreen) return false;
-    const auto* buy = buyButtons_.FirstActive(gameScreen);
-    const auto* upgrade = upgradeButtons_.FirstActive(gameScreen);
-    if (upgrade && buy && upgrade->GetCurrentPrice() >= 0 && buy->_currencyContainer &&
-        buy->_currencyContainer->TotalCoin() >= upgrade->GetCurrentPrice() + 2 * std::max(0, buy->GetCurrentPrice()) &&
-        TryPress(upgrade->_button.Get())) {
-        return true;
-    }
-    return buy && TryPress(buy->_button.Get());
+// One action: the strategy's choice, or at a lower skill now and then a careless one.
+bool AutoPlayer::PlayTurn() {
+    if (!Look()) return false;
+    // At full skill no draw is made, so the strategy's runs depend on the seed only through the game.
+    if (skill < 1.0f && engine::Random::value() >= skill) return PlayRandomTurn();
+    return Carry(strategy_.Decide(sight_));
 }
 
-// A careless hand: one of buy, upgrade, a drag of a board vehicle onto a random other vehicle or
-// lane, or nothing at all, with even chances.
-bool AutoPlayer::PlayRandomTurn(game::LevelBehaviour& level, const engine::SceneObject* gameScreen) {
-    const int choice = engine::Random::Range(0, 4);
-    if (choice == 0 || choice == 1) {
-        if (!gameScreen) return false;
-        if (choice == 0) {
-            const auto* buy = buyButtons_.FirstActive(gameScreen);
-            return buy && TryPress(buy->_button.Get());
-        }
-        const auto* upgrade = upgradeButtons_.FirstActive(gameScreen);
-        return upgrade && TryPress(upgrade->_button.Get());
-    }
-    if (choice == 3 || onBoard_.empty()) return true;  // a moment spent looking
-    game::Entity_Vehicle* vehicle = onBoard_[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(onBoard_.size())))];
-    const auto from = WorldToScreen(vehicle->transform().position());
-    lanes_.clear();
-    gridBoxes_.Active(&level.sceneObject(), lanes_);
-    if (!from || lanes_.empty()) return false;
-    const game::GridBox* target = lanes_[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(lanes_.size())))];
-    const glm::vec3 along = target->CompareTag(LaneTag) ? glm::vec3(0.0f, 0.0f, DropAlongLane) : glm::vec3(0.0f);
-    const auto to = WorldToScreen(target->transform().position() + along);
-    if (!to) return false;
-    Drag(*from, *to);
+bool AutoPlayer::Look() {
+    sight_.Clear();
+    onBoard_.clear();
+    if (!parts_.vehicles) return false;
+    sight_.lanes = static_cast<int>(parts_.lanes.size());
+    LookAtBoard();
+    LookAtZombies();
+    LookAtCoins();
     return true;
 }
 
-bool AutoPlayer::TryMerge(const std::vector<game::Entity_Vehicle*>& onBoard) {
-    for (std::size_t i = 0; i < onBoard.size(); ++i) {
-        for (std::size_t j = i + 1; j < onBoard.size(); ++j) {
-            if (onBoard[i]->type != onBoard[j]->type || onBoard[i]->Level() >= TopVehicleLevel) continue;
-            const auto from = WorldToScreen(onBoard[i]->transform().position());
-            const auto to = WorldToScreen(onBoard[j]->transform().position());
-            if (!from || !to) return false;
-            Drag(*from, *to);
-            return true;
+int AutoPlayer::LaneOf(const game::GridBox* cell) const {
+    for (std::size_t i = 0; i < parts_.lanes.size(); ++i) {
+        if (parts_.lanes[i] == cell) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The vehicles on board cells, the vehicles driving up the lanes, and the free cells.
+void AutoPlayer::LookAtBoard() {
+    for (const auto& entity : parts_.vehicles->entityList) {
+        auto* vehicle = dynamic_cast<game::Entity_Vehicle*>(entity.Get());
+        if (!vehicle || !vehicle->sceneObject().activeInHierarchy() || !vehicle->currentGridBox) continue;
+        if (!vehicle->CompareTag(OnLaneTag)) {
+            if (vehicle->currentGridBox->CompareTag(LaneTag)) continue;  // dropped this frame
+            onBoard_.push_back(vehicle);
+            sight_.boardVehicles.push_back(vehicle->Level());
+            highestVehicleLevel_ = std::max(highestVehicleLevel_, vehicle->Level());
+            continue;
         }
+        const int lane = LaneOf(vehicle->currentGridBox.Get());
+        const auto* combat = vehicle->sceneObject().GetComponent<game::Vehicle_Combat>();
+        const game::Vehicle_MovementOnLine* run = vehicle->_lineMovement.Get();
+        const engine::PathCart* cart = run ? run->_cart.Get() : nullptr;
+        const engine::Path* path = cart ? cart->path.Get() : nullptr;
+        if (lane < 0 || !combat || !path) continue;
+        sight_.laneVehicles.push_back({lane, vehicle->Level(), combat->_healt, path->Length() - cart->position});
+    }
+    if (const game::VehicleGridController* grid = parts_.grid.Get()) {
+        for (const auto& row : grid->grids) {
+            for (const auto& cell : row.columns) sight_.freeCells += grid->IsGridAvailable(cell.Get()) ? 1 : 0;
+        }
+    }
+}
+
+// Every living zombie the spawner has sent onto a lane's path, walking or still stepping onto it
+// at the far end.
+void AutoPlayer::LookAtZombies() {
+    const game::PathController* paths = parts_.paths.Get();
+    const game::EnemySpawner* spawner = parts_.spawner.Get();
+    if (!paths || !spawner) return;
+    for (const auto& entry : spawner->_enemies) {
+        const game::EnemyCombatBehaviour* zombie = entry.Get();
+        const game::EnemyMovement* walk = zombie ? zombie->_movement.Get() : nullptr;
+        const engine::Path* path = walk ? walk->m_Path.Get() : nullptr;
+        if (!path || !zombie->isAlive) continue;
+        int lane = -1;
+        for (std::size_t i = 0; i < parts_.lanes.size() && lane < 0; ++i) {
+            if (paths->GetPath(parts_.lanes[i].Get()) == path) lane = static_cast<int>(i);
+        }
+        if (lane < 0) continue;
+        const float along = walk->OnPath() ? walk->m_Position : path->FromNativeUnits(walk->PosOnPath(), engine::PathUnits::Distance);
+        const float speed = walk->OnPath() ? walk->m_Speed : walk->_speed;
+        sight_.zombies.push_back({lane, static_cast<int>(zombie->type), zombie->_healt, path->Length() - along, speed});
+    }
+}
+
+// The coins and what the buttons sell for. A button that cannot be pressed although the coins are
+// there sells nothing now; the upgrade is considered from the level whose start shows the upgrade
+// screen on.
+void AutoPlayer::LookAtCoins() {
+    const game::EntityCreateButton* buy = parts_.buy.Get();
+    if (!buy || !buy->_currencyContainer) return;
+    sight_.coins = buy->_currencyContainer->TotalCoin();
+    const auto sells = [&](const game::ButtonPriceUpdater& button) {
+        const int price = button.GetCurrentPrice();
+        return price >= 0 && (sight_.coins < price || Pressable(button._button.Get())) ? price : -1;
+    };
+    sight_.buyPrice = sells(*buy);
+    const game::LevelUpSpawnCar_Button* upgrade = parts_.upgrade.Get();
+    const int level = engine::StoredSettings::GetInt(game::LevelAdjustor::LevelKey, 1);
+    if (!upgrade || level < parts_.screens->_minUpgradeLevel) return;
+    sight_.upgradePrice = sells(*upgrade);
+    const game::PriceListModel* prices = buy->_priceList.Get();
+    const int nextStep = buy->_startLevel + 1;
+    if (prices && nextStep <= prices->GetMaxLevel()) sight_.buyPriceAfterUpgrade = prices->GetPrice(nextStep);
+}
+
+bool AutoPlayer::Carry(const Decision& decision) {
+    const auto vehicle = [&](int index) -> const game::Entity_Vehicle* {
+        return index >= 0 && index < static_cast<int>(onBoard_.size()) ? onBoard_[static_cast<std::size_t>(index)] : nullptr;
+    };
+    switch (decision.kind) {
+        case Decision::Kind::Send: {
+            const game::Entity_Vehicle* sent = vehicle(decision.vehicle);
+            const bool known = decision.lane >= 0 && decision.lane < static_cast<int>(parts_.lanes.size());
+            const game::GridBox* lane = known ? parts_.lanes[static_cast<std::size_t>(decision.lane)].Get() : nullptr;
+            return sent && lane && SendToLane(*sent, *lane);
+        }
+        case Decision::Kind::Merge: {
+            const game::Entity_Vehicle* dragged = vehicle(decision.vehicle);
+            const game::Entity_Vehicle* onto = vehicle(decision.onto);
+            return dragged && onto && onto->currentGridBox && DragOnto(*dragged, *onto->currentGridBox);
+        }
+        case Decision::Kind::Buy:
+            return parts_.buy && TryPress(parts_.buy->_button.Get());
+        case Decision::Kind::Upgrade:
+            return parts_.upgrade && TryPress(parts_.upgrade->_button.Get());
+        case Decision::Kind::Wait:
+            return false;
     }
     return false;
 }
 
-bool AutoPlayer::TrySendToLane(game::LevelBehaviour& level, const std::vector<game::Entity_Vehicle*>& onBoard) {
-    if (onBoard.empty()) return false;
-    const game::TowerScript* base = bases_.FirstActive(&level.sceneObject());
-    const game::PathController* paths = pathControllers_.FirstActive(&level.sceneObject());
-    if (!base || !paths) return false;
-    const game::EnemyCombatBehaviour* nearest = ZombieNearest(base->transform().position());
-    if (!nearest) return false;
-    lanes_.clear();
-    gridBoxes_.Active(&level.sceneObject(), lanes_);
-    const game::GridBox* lane = nullptr;
-    for (const game::GridBox* candidate : lanes_) {
-        if (candidate->CompareTag(LaneTag) && paths->GetPath(candidate) == nearest->_movement->m_Path.Get()) {
-            lane = candidate;
-        }
-    }
-    if (!lane) return false;
-    // The weakest vehicle that kills the zombie outright, else the strongest there is.
-    const int needed = static_cast<int>(nearest->type);
-    game::Entity_Vehicle* chosen = nullptr;
-    for (game::Entity_Vehicle* vehicle : onBoard) {
-        const bool strongEnough = vehicle->Level() >= needed;
-        if (!chosen) {
-            chosen = vehicle;
-        } else if (strongEnough && (chosen->Level() < needed || vehicle->Level() < chosen->Level())) {
-            chosen = vehicle;
-        } else if (!strongEnough && chosen->Level() < needed && vehicle->Level() > chosen->Level()) {
-            chosen = vehicle;
-        }
-    }
-    const auto from = WorldToScreen(chosen->transform().position());
-    const auto to = WorldToScreen(lane->transform().position() + glm::vec3(0.0f, 0.0f, DropAlongLane));
+// A careless hand: one of buy, upgrade, a drag of a board vehicle onto a random cell or lane, or
+// nothing at all, with even chances.
+bool AutoPlayer::PlayRandomTurn() {
+    const int choice = engine::Random::Range(0, 4);
+    if (choice == 0) return parts_.buy && TryPress(parts_.buy->_button.Get());
+    if (choice == 1) return parts_.upgrade && TryPress(parts_.upgrade->_button.Get());
+    if (choice == 3 || onBoard_.empty()) return true;  // a moment spent looking
+    const game::Entity_Vehicle* vehicle = onBoard_[Pick(onBoard_)];
+    if (parts_.cells.empty()) return false;
+    const game::GridBox* target = parts_.cells[Pick(parts_.cells)].Get();
+    if (!target) return false;
+    return target->CompareTag(LaneTag) ? SendToLane(*vehicle, *target) : DragOnto(*vehicle, *target);
+}
+
+// The vehicle is let go over the lane's road a little way up from the base, where its path runs.
+bool AutoPlayer::SendToLane(const game::Entity_Vehicle& vehicle, const game::GridBox& lane) {
+    const engine::Path* path = parts_.paths ? parts_.paths->GetPath(&lane) : nullptr;
+    const glm::vec3 over = path ? path->EvaluatePosition(std::max(0.0f, path->Length() - DropAlongLane), engine::PathUnits::Distance)
+                                : lane.transform().position() + glm::vec3(0.0f, 0.0f, DropAlongLane);
+    const auto from = WorldToScreen(vehicle.transform().position());
+    const auto to = WorldToScreen(over);
     if (!from || !to) return false;
     Drag(*from, *to);
     return true;
 }
 
-// The zombie walking a path nearest to `point`; of equal ones the first in the scene.
-const game::EnemyCombatBehaviour* AutoPlayer::ZombieNearest(const glm::vec3& point) const {
-    const game::EnemyCombatBehaviour* nearest = nullptr;
-    float nearestDistance = std::numeric_limits<float>::max();
-    for (const engine::Ref<game::EnemyCombatBehaviour>& entry : zombies_) {
-        const game::EnemyCombatBehaviour* zombie = entry.Get();
-        if (!zombie || !zombie->sceneObject().activeInHierarchy()) continue;
-        if (!zombie->isAlive || !zombie->_movement || !zombie->_movement->OnPath()) continue;
-        const float distance = glm::distance(zombie->transform().position(), point);
-        if (distance < nearestDistance) {
-            nearestDistance = distance;
-            nearest = zombie;
-        }
-    }
-    return nearest;
+bool AutoPlayer::DragOnto(const game::Entity_Vehicle& vehicle, const game::GridBox& cell) {
+    const auto from = WorldToScreen(vehicle.transform().position());
+    const auto to = WorldToScreen(cell.transform().position());
+    if (!from || !to) return false;
+    Drag(*from, *to);
+    return true;
 }
 
 bool AutoPlayer::Pressable(const engine::Button* button) {
@@ -311,7 +367,7 @@ void AutoPlayer::Drag(glm::vec2 from, glm::vec2 to) {
 ENGINE_DESCRIBE(AutoPlayer, self, fields) {
     fields("secondsBeforePlay", self.secondsBeforePlay)("secondsBetweenActions", self.secondsBetweenActions)(
         "winChance", self.winChance)("secondsOfPlay", self.secondsOfPlay)("skill", self.skill)(
-        "slowestExtraSeconds", self.slowestExtraSeconds);
+        "slowestExtraSeconds", self.slowestExtraSeconds)("secondsStuckInLesson", self.secondsStuckInLesson);
 }
 
 }  // namespace crushlane

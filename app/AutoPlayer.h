@@ -4,11 +4,10 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/AutoPlayerStrategy.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
-
-#include "app/CachedChildren.h"
 
 namespace engine {
 class Button;
@@ -16,25 +15,25 @@ class PointerScript;
 }  // namespace engine
 
 namespace game {
-class EnemyCombatBehaviour;
+class EnemySpawner;
 class Entity_Vehicle;
+class EntityCreateButton;
 class GridBox;
 class LevelBehaviour;
 class LevelUIManager;
 class LevelUpSpawnCar_Button;
-class EntityCreateButton;
 class PathController;
-class TowerScript;
 class TutorialBase;
 class VehicleController;
+class VehicleGridController;
 }  // namespace game
 
 namespace crushlane {
 
 // Plays the current level as a player would, through the screen only: it taps the play, buy,
-// upgrade, next and retry buttons and drags vehicles with the pointer, merging equal ones and
-// dropping one on the lane of the zombie nearest the base. At the start of each level it decides,
-// with `winChance`, whether to set out to win it or to leave it to the zombies (and lose it). A
+// upgrade, next and retry buttons and drags vehicles with the pointer. What it does in play is
+// AutoPlayerStrategy's choice from what it sees of the board, the lanes and the coins, blended with
+// a careless hand at a lower `skill`. At the start of each level it decides, with `winChance`, whether to set out to win it or to leave it to the zombies (and lose it). A
 // level without screens (the loop built in code) is started, and ended directly as won or lost
 // with that chance.
 class AutoPlayer final : public engine::Behaviour {
@@ -49,6 +48,9 @@ public:
     float skill = 1.0f;
     // What the lowest skill adds to the pause between two actions.
     float slowestExtraSeconds = 1.5f;
+    // A tutorial step that shows this long (game time) without giving way to the next has lost
+    // what it waits for: the player plays on as usual, the hints aside.
+    float secondsStuckInLesson = 10.0f;
     // Levels without screens only: how long they run.
     float secondsOfPlay = 5.0f;
 
@@ -61,20 +63,46 @@ public:
     // The highest level of a vehicle this player has had on its board.
     int HighestVehicleLevel() const { return highestVehicleLevel_; }
 
-    void OnEnable() override;
-    void OnDisable() override;
     void OnUpdate() override;
     ENGINE_FIELDS;
 
 private:
-    void NewLevel(const game::LevelBehaviour& level);
+    // What the player finds once per level: the screens and buttons, the board, the lanes and the
+    // spawner whose zombies it watches.
+    struct LevelParts {
+        engine::Ref<game::LevelUIManager> screens;
+        engine::Ref<game::EntityCreateButton> buy;
+        engine::Ref<game::LevelUpSpawnCar_Button> upgrade;
+        engine::Ref<game::VehicleController> vehicles;
+        engine::Ref<game::VehicleGridController> grid;
+        engine::Ref<game::PathController> paths;
+        engine::Ref<game::EnemySpawner> spawner;
+        // The lanes a vehicle can be dropped on, in the level's order; every cell, lanes included.
+        std::vector<engine::Ref<game::GridBox>> lanes;
+        std::vector<engine::Ref<game::GridBox>> cells;
+        std::vector<engine::Ref<game::TutorialBase>> tutorialSteps;
+    };
+
+    void NewLevel(game::LevelBehaviour& level);
+    void FindParts(game::LevelBehaviour& level);
+    const game::TutorialBase* ShowingStep() const;
+    bool FollowsLesson(const game::LevelBehaviour& level);
     void PlayWithoutScreens(game::LevelBehaviour& level);
     bool PlayWithScreens(game::LevelBehaviour& level, game::LevelUIManager& screens);
-    bool PlayTurn(game::LevelBehaviour& level, game::LevelUIManager& screens);
-    bool TryMerge(const std::vector<game::Entity_Vehicle*>& onBoard);
-    bool TrySendToLane(game::LevelBehaviour& level, const std::vector<game::Entity_Vehicle*>& onBoard);
+    bool PlayTurn();
+    bool PlayRandomTurn();
+
+    // What the player sees, into sight_ (with the vehicles behind its numbers in onBoard_).
+    bool Look();
+    void LookAtBoard();
+    void LookAtZombies();
+    void LookAtCoins();
+    int LaneOf(const game::GridBox* cell) const;
+
+    bool Carry(const Decision& decision);
+    bool SendToLane(const game::Entity_Vehicle& vehicle, const game::GridBox& lane);
+    bool DragOnto(const game::Entity_Vehicle& vehicle, const game::GridBox& cell);
     bool TryPress(const engine::Button* button);
-    bool PlayRandomTurn(game::LevelBehaviour& level, const engine::SceneObject* gameScreen);
     float PauseBetweenActions() const;
 
     void Tap(glm::vec2 at);
@@ -84,12 +112,6 @@ private:
     static glm::vec2 ScreenOf(const engine::Button& button);
     static bool Pressable(const engine::Button* button);
 
-    // A tutorial step is showing: the level is not over while the player is being taught, and the
-    // hint follower has the pointer.
-    bool TutorialRuns(const game::LevelBehaviour& level);
-    void NoteZombie(game::EnemyCombatBehaviour& zombie);
-    const game::EnemyCombatBehaviour* ZombieNearest(const glm::vec3& point) const;
-
     float elapsed_ = 0.0f;
     float sinceAction_ = 0.0f;
     bool playsThisLevel_ = true;
@@ -98,22 +120,14 @@ private:
     int drags_ = 0;
     int highestVehicleLevel_ = 0;
     engine::ObjectHandle level_;
+    LevelParts parts_;
+    // The tutorial step showing, and for how long.
+    engine::Ref<game::TutorialBase> lesson_;
+    float lessonShownFor_ = 0.0f;
+    AutoPlayerStrategy strategy_;
     // Kept between frames so that a turn allocates nothing once the lists have grown.
+    Sight sight_;
     std::vector<game::Entity_Vehicle*> onBoard_;
-    std::vector<game::GridBox*> lanes_;
-    // What the player reads of the current level, found once per level instead of every frame.
-    CachedChildren<game::LevelUIManager> screens_;
-    CachedChildren<game::TutorialBase> steps_;
-    CachedChildren<game::VehicleController> vehicleControllers_;
-    CachedChildren<game::TowerScript> bases_;
-    CachedChildren<game::PathController> pathControllers_;
-    CachedChildren<game::GridBox> gridBoxes_;
-    CachedChildren<game::EntityCreateButton> buyButtons_;
-    CachedChildren<game::LevelUpSpawnCar_Button> upgradeButtons_;
-    // Every zombie of this world that ever set out, in the order of the scene's objects: the ones on
-    // a path are among them, so looking for the nearest one walks these instead of the scene.
-    std::vector<engine::Ref<game::EnemyCombatBehaviour>> zombies_;
-    std::vector<game::EnemyCombatBehaviour*> zombieScratch_;
 };
 
 }  // namespace crushlane

@@ -14,8 +14,8 @@ namespace crushlane {
 
 // Does what the tutorial's pointer hints show, through the pointer as a player's finger would:
 // taps where the click hint points, presses where the select hint points and, once the swipe hint
-// shows the way, drags there and lets go. The hints are those of the level being played. It waits a moment after each gesture so that the step
-// can react and show its next hint.
+// shows the way, drags there and lets go. It waits a moment after each gesture so that the step
+// can react and show its next hint. The hints are those of the level being played.
 class HintFollower final : public engine::Behaviour {
 public:
     // How long a hint is shown before the follower acts on it.
@@ -24,6 +24,9 @@ public:
 
     void OnUpdate() override;
     ENGINE_FIELDS;
+
+    // Between the press on a select hint and the release of its swipe: the pointer is held down.
+    bool Holding() const { return phase_ == Phase::Holding; }
 
     // Gestures made so far.
     int Taps() const { return taps_; }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 
+#include "app/HotReload.h"
 #include "app/PlayStatus.h"
 #include "app/LevelLoopScene.h"
 #include "app/SimCommand.h"
@@ -48,6 +49,7 @@ PlayCommand::PlayCommand(CLI::App& app, const AppOptions& options)
     command_->add_option("--seed", seed_, "Seed of the shared random source (default: from the clock)");
     command_->add_option("--assets", assetsFolder_, "Assets folder whose start scene is played (default: the game's own)")
         ->type_name("DIR");
+    command_->add_flag("--watch", watch_, "Rebuild the game from its assets folder whenever a file of it is saved");
     automation_.AddOptions(*command_, true);
 }
 
@@ -88,6 +90,11 @@ int PlayCommand::Run(std::ostream& out, std::ostream& err) {
     }
     if (!screenshot_.empty() && frames_ == 0) {
         err << "crushlane: play: --screenshot needs --frames N, the frame to take it at\n";
+        return ExitUsage;
+    }
+    // A session that changes its content as it runs cannot be played back.
+    if (watch_ && (replay || command_->count("--record") > 0)) {
+        err << "crushlane: play: --watch does not go with --record or --replay: a reloaded game cannot be played back\n";
         return ExitUsage;
     }
     std::optional<fs::path> folder;
@@ -142,7 +149,11 @@ int PlayCommand::Run(std::ostream& out, std::ostream& err) {
 
     // Made after the world and gone before it, as in sim.
     auto database = std::make_unique<engine::AssetDatabase>(world, *folder);
+    // Made before the game loads, so that a save made while it loads is seen.
+    std::optional<HotReload> reload;
+    if (watch_) reload.emplace(world, *folder, database);
     if (!StartScene::Load(*database, *folder, "play", out, err)) return ExitFailed;
+    if (reload) out << "watching " << folder->generic_string() << " for saves\n" << std::flush;
     // The layer table is known once the project has loaded.
     renderer.settings().shadowLayers = engine::LayerMask::GetMask({"Entity", "Enemy", "Vehicle"});
     // The levels are played through their screens: the pointer must reach the buttons.
@@ -163,6 +174,7 @@ int PlayCommand::Run(std::ostream& out, std::ostream& err) {
     }
     playOptions.frameSeconds = [this, &world] { return automation_.BeforeFrame(world, 1.0 / 60.0); };
     playOptions.stop = [this] { return automation_.ShouldStop(); };
+    if (reload) playOptions.betweenFrames = [&reload, &out, &err] { reload->AtFrameBoundary(out, err); };
     playOptions.inspector = inspector_;
     playOptions.overlay = overlay_;
     playOptions.inspect = inspect_;

@@ -14,7 +14,8 @@ namespace crushlane {
 
 // The game in a window: the project's start scene, played with the mouse or a finger, on the
 // stored progress in the data folder. With --frames it stops by itself after that many frames of
-// 1/60 s (and writes --screenshot then), so scripts and CI can look at the window.
+// 1/60 s (and writes --screenshot then), so scripts and CI can look at the window. With --watch
+// the game is rebuilt from its files whenever they are saved (see HotReload).
 class PlayCommand : public Command {
 public:
     PlayCommand(CLI::App& app, const AppOptions& options);
@@ -38,6 +39,7 @@ private:
     bool overlay_ = false;
     std::string inspect_;
     std::string assetsFolder_;
+    bool watch_ = false;
     std::optional<std::uint32_t> seed_;
     Automation automation_;
 };

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 #include "app/AutoPlayer.h"
 #include "app/FrameAllocationCount.h"
@@ -152,6 +153,11 @@ SimCommand::SimCommand(CLI::App& app, const AppOptions& options)
         ->capture_default_str()
         ->check(CLI::Range(0.0f, 1.0f));
     command_->add_flag("--persist", persist_, "Play on the stored progress in --data-dir instead of a fresh one");
+    command_->add_option("--commit-pause", commitPauseMs_,
+                         "For crash tests (with --persist): announce each grouped commit of the progress and hold it "
+                         "open MS milliseconds before it commits")
+        ->type_name("MS")
+        ->check(CLI::Range(0, 10000));
     auto* assets = command_
                        ->add_option("--assets", assetsFolder_,
                                     "Assets folder whose start scene is played (default: the game's own)")
@@ -220,6 +226,17 @@ bool SimCommand::PassesValidation(const fs::path& folder, std::ostream& err) con
     return false;
 }
 
+void SimCommand::AnnounceGroupCommits(engine::SettingsStore& progress, std::ostream& out) const {
+    const std::chrono::milliseconds pause(commitPauseMs_);
+    progress.WatchGroupCommits({[&out, pause](const std::vector<std::pair<std::string, int>>& values) {
+                                    out << "settings: group commit open:";
+                                    for (const auto& [key, value] : values) out << " " << key << "=" << value;
+                                    out << std::endl;
+                                    std::this_thread::sleep_for(pause);
+                                },
+                                [&out] { out << "settings: group commit done" << std::endl; }});
+}
+
 std::unique_ptr<engine::SettingsStore> SimCommand::StartProgress() const {
     std::unique_ptr<engine::SettingsStore> progress;
     if (automation_.replay()) {
@@ -264,6 +281,7 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) {
 
     engine::WorldOptions worldOptions;
     worldOptions.settings = StartProgress();
+    if (commitPauseMs_ > 0 && persist_ && worldOptions.settings) AnnounceGroupCommits(*worldOptions.settings, out);
     engine::Random::InitState(static_cast<int>(seed_));
     engine::World world(std::move(worldOptions));
     automation_.NoteStartProgress(world);

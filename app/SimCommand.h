@@ -48,6 +48,8 @@ private:
     // The progress to play on: the replay's, the stored one (--persist), or a fresh one; with
     // --level, a copy of it that starts at that level, so that the stored progress is untouched.
     std::unique_ptr<engine::SettingsStore> StartProgress() const;
+    // --commit-pause: each grouped commit of the progress is written to `out` and held open.
+    void AnnounceGroupCommits(engine::SettingsStore& progress, std::ostream& out) const;
 
     const AppOptions& options_;
     CLI::App* command_;
@@ -60,6 +62,7 @@ private:
     std::uint32_t seed_ = 1;
     float winChance_ = 0.75f;
     bool persist_ = false;
+    int commitPauseMs_ = 0;
     std::string assetsFolder_;
     bool builtIn_ = false;
     std::string dumpFile_;

@@ -1,8 +1,13 @@
 #include "app/ValidateCommand.h"
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <system_error>
+#include <thread>
+
+#include "app/ValidateWatch.h"
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetValidator.h"
@@ -17,6 +22,38 @@ namespace fs = std::filesystem;
 namespace {
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+
+volatile std::sig_atomic_t interrupted = 0;
+extern "C" void OnInterrupt(int) { interrupted = 1; }
+
+// Ctrl-C (or a kill) ends a watch between two polls, so its last lines are out whole.
+class InterruptCatcher {
+public:
+    InterruptCatcher() {
+        interrupted = 0;
+        previousInt_ = std::signal(SIGINT, OnInterrupt);
+        previousTerm_ = std::signal(SIGTERM, OnInterrupt);
+    }
+    InterruptCatcher(const InterruptCatcher&) = delete;
+    InterruptCatcher& operator=(const InterruptCatcher&) = delete;
+    ~InterruptCatcher() {
+        std::signal(SIGINT, previousInt_);
+        std::signal(SIGTERM, previousTerm_);
+    }
+    static bool Caught() { return interrupted != 0; }
+
+private:
+    void (*previousInt_)(int);
+    void (*previousTerm_)(int);
+};
+
+// Sleeps in short steps, so that an interrupt is answered at once.
+void Pause(int milliseconds) {
+    constexpr int Step = 20;
+    for (int slept = 0; slept < milliseconds && !InterruptCatcher::Caught(); slept += Step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(Step, milliseconds - slept)));
+    }
+}
 }  // namespace
 
 ValidateCommand::ValidateCommand(CLI::App& app)
@@ -24,6 +61,15 @@ ValidateCommand::ValidateCommand(CLI::App& app)
     command_->add_option("DIR", folder_, "Assets folder (default: the game's own, found from here or from the binary)")
         ->type_name("DIR");
     command_->add_option("--dump", dumpFile_, "Also write the start scene, as loaded, to FILE")->type_name("FILE");
+    command_->add_flag("--watch", watch_, "Check again after every save and print what changed, until interrupted");
+    command_->add_option("--interval", intervalMs_, "With --watch: milliseconds between two looks at the folder")
+        ->type_name("MS")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 60000));
+    command_->add_option("--polls", polls_, "With --watch: stop after N looks at the folder (0: until interrupted)")
+        ->type_name("N")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 100000000));
 }
 
 bool ValidateCommand::Selected() const { return command_->parsed(); }
@@ -66,6 +112,20 @@ ValidateCommand::Outcome ValidateCommand::Check(const fs::path& folder, std::ost
     return Outcome{validator.FilesChecked(), report.Count(), report.HasErrors()};
 }
 
+int ValidateCommand::Watch(const fs::path& folder, std::ostream& out, std::ostream& err) const {
+    const InterruptCatcher interrupts;
+    err << "crushlane: validate: watching " << folder.generic_string() << " (Ctrl-C stops)\n" << std::flush;
+    ValidateWatch watch(folder);
+    for (int poll = 0; !InterruptCatcher::Caught() && (polls_ == 0 || poll < polls_); ++poll) {
+        if (poll > 0) Pause(intervalMs_);
+        if (watch.Poll(out, err)) {
+            out.flush();
+            err.flush();
+        }
+    }
+    return watch.problems().empty() ? 0 : kExitFailed;
+}
+
 int ValidateCommand::Run(std::ostream& out, std::ostream& err) {
     const std::string prefix = "crushlane: validate: ";
     const std::optional<fs::path> folder = AssetsFolder();
@@ -77,6 +137,14 @@ int ValidateCommand::Run(std::ostream& out, std::ostream& err) {
     if (!fs::is_directory(*folder, error)) {
         err << prefix << folder->string() << " is not a folder\n";
         return kExitUsage;
+    }
+
+    if (watch_) {
+        if (!dumpFile_.empty()) {
+            err << prefix << "--dump writes one check's start scene; it does not go with --watch\n";
+            return kExitUsage;
+        }
+        return Watch(*folder, out, err);
     }
 
     engine::World world;

@@ -12,7 +12,8 @@ namespace crushlane {
 
 // `crushlane validate [DIR] [--dump FILE]`: loads every asset under DIR (by default the game's
 // assets folder) and checks the data rules. Prints one line per problem and exits 1, or exits 0
-// when everything is clean. --dump writes the start scene, as loaded, to FILE.
+// when everything is clean. --dump writes the start scene, as loaded, to FILE. --watch checks
+// again after every save and prints what changed (see ValidateWatch) until interrupted.
 class ValidateCommand : public Command {
 public:
     explicit ValidateCommand(CLI::App& app);
@@ -37,10 +38,14 @@ public:
 
 private:
     std::optional<std::filesystem::path> AssetsFolder() const;
+    int Watch(const std::filesystem::path& folder, std::ostream& out, std::ostream& err) const;
 
     CLI::App* command_;
     std::string folder_;
     std::string dumpFile_;
+    bool watch_ = false;
+    int intervalMs_ = 250;
+    int polls_ = 0;
 };
 
 }  // namespace crushlane

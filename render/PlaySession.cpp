@@ -51,6 +51,7 @@ void PlaySession::TakeEvents(WindowRequests& requests) {
 }
 
 bool PlaySession::Frame() {
+    if (options_.betweenFrames) options_.betweenFrames();
     WindowRequests requests;
     TakeEvents(requests);
     if (requests.quit) return false;

@@ -39,6 +39,8 @@ struct PlayOptions {
     std::function<double()> frameSeconds;
     // When set, asked after each frame: true ends the session there.
     std::function<bool()> stop;
+    // When set, called before each frame, while nothing of the world runs (hot reload).
+    std::function<void()> betweenFrames;
     // False while a recorded session plays back: the window's mouse and focus leave the game alone.
     bool windowDrivesGame = true;
 };

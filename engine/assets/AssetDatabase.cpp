@@ -315,7 +315,7 @@ void AssetDatabase::MakeDataAsset(const JsonDocument& document, FileEntry& entry
     }
     if (const auto fieldValues = root.find("fields"); fieldValues != root.end() && fieldValues->is_object()) {
         for (auto it = fieldValues->begin(); it != fieldValues->end(); ++it) {
-            RememberField(*asset, it.key(), document.LineOf(it.value()));
+            RememberField(*asset, it.key(), it.value(), document);
         }
     }
 }
@@ -409,8 +409,7 @@ std::optional<SourceLocation> AssetDatabase::Locate(const Object& object, std::s
     if (!field.empty()) {
         const auto lines = fieldLines_.find(Key(object));
         if (lines != fieldLines_.end()) {
-            const auto line = lines->second.find(field);
-            if (line != lines->second.end()) location.line = line->second;
+            if (const std::optional<int> line = lines->second.Find(field)) location.line = *line;
         }
     }
     return location;
@@ -432,8 +431,9 @@ const TypeInfo* AssetDatabase::TypeOf(const Object& object) const {
 
 void AssetDatabase::Remember(const Object& object, SourceLocation location) { locations_[Key(object)] = std::move(location); }
 
-void AssetDatabase::RememberField(const Object& object, std::string field, int line) {
-    fieldLines_[Key(object)][std::move(field)] = line;
+void AssetDatabase::RememberField(const Object& object, std::string_view fieldPath, const Json& value,
+                                  const JsonDocument& document) {
+    fieldLines_[Key(object)].Record(fieldPath, value, document);
 }
 
 }  // namespace engine

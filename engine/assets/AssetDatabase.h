@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/FieldLines.h"
+#include "engine/assets/Json.h"
 #include "engine/assets/LoadReport.h"
 #include "engine/assets/ProjectSettings.h"
 #include "engine/assets/SourceLocation.h"
@@ -148,7 +150,8 @@ private:
     static void DestroyTemplates(const std::vector<Ref<SceneObject>>& roots);
 
     void Remember(const Object& object, SourceLocation location);
-    void RememberField(const Object& object, std::string field, int line);
+    // The lines of a field's value and of the values inside it (see FieldLines).
+    void RememberField(const Object& object, std::string_view fieldPath, const Json& value, const JsonDocument& document);
 
     World* world_;
     std::unique_ptr<AssetSource> source_;
@@ -159,7 +162,7 @@ private:
     std::vector<std::string> newFiles_;       // files first met in the current load
     Transaction* transaction_ = nullptr;
     std::unordered_map<std::uint64_t, SourceLocation> locations_;
-    std::unordered_map<std::uint64_t, std::map<std::string, int, std::less<>>> fieldLines_;
+    std::unordered_map<std::uint64_t, FieldLines> fieldLines_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/assets/PrefabLoader.h"
 
+#include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/assets/AssetDatabase.h"
@@ -160,6 +161,9 @@ SceneObject* PrefabLoader::BuildEntry(const json& entry, Transform* parent, cons
             for (const json& child : value) BuildEntry(child, &object->transform(), objectPath, {}, nullptr);
         } else if (key == "overrides") {
             if (isInstance) {
+                // Objects added by the overrides exist before any value is read, like the rest of
+                // the tree, so that values anywhere in the file may name them.
+                BuildAddedChildren(*object, value, objectPath);
                 overrides_.push_back({*object, &value, objectPath});
             } else if (!entry.contains("prefab")) {
                 Error(value, objectPath, "overrides", "overrides change a prefab instance, and this object has no \"prefab\"");
@@ -311,7 +315,7 @@ void PrefabLoader::BuildComponent(const json& entry, SceneObject& object, const 
             fields_.push_back({*component, &value, objectPath, typeName});
             if (value.is_object()) {
                 for (auto field = value.begin(); field != value.end(); ++field) {
-                    database_.RememberField(*component, field.key(), document_.LineOf(field.value()));
+                    database_.RememberField(*component, field.key(), field.value(), document_);
                 }
             }
         } else if (key != "component") {
@@ -345,6 +349,7 @@ void PrefabLoader::ApplyOverrides() {
             continue;
         }
         for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+            if (IsChildrenOverride(it.key())) continue;  // built with the tree
             ApplyOverride(*instance, it.key(), it.value(), pending.objectPath);
         }
     }
@@ -390,8 +395,73 @@ void PrefabLoader::ApplyOverride(SceneObject& instance, const std::string& key, 
     FieldReader reader(document_, report_, references_, targetPath);
     if (const std::optional<FieldHandle> field = reader.FindField(fields, fieldPath, componentSpec, value)) {
         reader.ReadValue(value, *field, rest);
+        // A problem found later in what the override wrote is then reported at the override.
+        database_.RememberField(*component, fieldPath, value, document_);
         component->OnFieldsWritten();
     }
+}
+
+bool PrefabLoader::IsChildrenOverride(std::string_view key) {
+    const auto colon = key.find(':');
+    return colon != std::string_view::npos && key.substr(colon + 1) == "children";
+}
+
+void PrefabLoader::BuildAddedChildren(SceneObject& instance, const json& overrides, const std::string& instancePath) {
+    if (!overrides.is_object()) return;  // reported with the other overrides
+    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+        if (!IsChildrenOverride(it.key())) continue;
+        const std::string objectPart = it.key().substr(0, it.key().find(':'));
+        std::string why;
+        SceneObject* target = ObjectPath::Find(instance, objectPart, why);
+        if (!target) {
+            Error(it.value(), instancePath, it.key(), "the override names nothing: " + why + PathHint(instance, objectPart));
+            continue;
+        }
+        const std::string targetPath = objectPart.empty() ? instancePath : instancePath + "/" + objectPart;
+        AddChildren(*target, it.value(), targetPath, it.key());
+    }
+}
+
+void PrefabLoader::AddChildren(SceneObject& parent, const json& entries, const std::string& parentPath,
+                               const std::string& field) {
+    if (!entries.is_array()) {
+        Error(entries, parentPath, field, "expected a list of objects to add, got " + DescribeJsonValue(entries));
+        return;
+    }
+    std::vector<std::string> names;
+    for (const Transform* child : parent.transform().children()) names.push_back(child->sceneObject().name());
+    for (const json& entry : entries) {
+        SceneObject* added = BuildEntry(entry, &parent.transform(), parentPath, {}, nullptr);
+        if (!added) continue;
+        // A second child of the same name would leave the new one unreachable by its plain name.
+        if (std::find(names.begin(), names.end(), added->name()) != names.end()) {
+            Error(entry, parentPath, field,
+                  Quote(parent.name()) + " already has a child named " + Quote(added->name()) +
+                      ": an added child needs a name of its own");
+        }
+        names.push_back(added->name());
+    }
+}
+
+std::string PrefabLoader::PathHint(SceneObject& root, std::string_view path) {
+    // Walk the path as far as it goes; the first name that is missing gets the closest siblings.
+    SceneObject* current = &root;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        const std::string_view segment = path.substr(start, slash - start);
+        std::string why;
+        SceneObject* next = ObjectPath::Find(*current, segment, why);
+        if (!next) {
+            std::vector<std::string> names;
+            for (const Transform* child : current->transform().children()) names.push_back(child->sceneObject().name());
+            const std::string hint = ClosestNames::Hint(segment.substr(0, segment.find('[')), names);
+            return hint.empty() ? std::string() : "; " + hint;
+        }
+        current = next;
+        start = slash + 1;
+    }
+    return {};
 }
 
 void PrefabLoader::RememberCopy(SceneObject& copy, const std::string& objectPath, int line) {

@@ -32,7 +32,8 @@ class Transform;
 //     "children": [ ... ] }
 // A prefab instance (also allowed as a file's root): the same keys, which change the copy, plus
 //   { "prefab": "prefabs/wheels.json", "overrides": { "Wheel0:MeshRenderer.color": "#202020",
-//                                                    "Wheel1:active": false } }
+//                                                    "Wheel1:active": false,
+//                                                    "Axle:children": [ { "name": "Wheel2" } ] } }
 class PrefabLoader {
 public:
     PrefabLoader(AssetDatabase& database, const JsonDocument& document, LoadReport& report);
@@ -80,6 +81,13 @@ private:
     void ApplyOverrides();
     void ApplyOverride(SceneObject& instance, const std::string& key, const Json& value,
                        const std::string& instancePath);
+    // "Path/To/Object:children" in an instance's overrides adds objects below that child of the copy.
+    static bool IsChildrenOverride(std::string_view key);
+    void BuildAddedChildren(SceneObject& instance, const Json& overrides, const std::string& instancePath);
+    void AddChildren(SceneObject& parent, const Json& entries, const std::string& parentPath, const std::string& field);
+    // "; did you mean 'Lanes'?" for the first name of `path` that `root` does not have; empty when
+    // nothing is close.
+    static std::string PathHint(SceneObject& root, std::string_view path);
     void RememberCopy(SceneObject& copy, const std::string& objectPath, int line);
     void Error(const Json& at, const std::string& objectPath, const std::string& field, std::string message);
 

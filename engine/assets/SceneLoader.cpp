@@ -57,6 +57,11 @@ StagedScene SceneLoader::Stage(std::string_view path, LoadReport& report) {
 std::vector<SceneObject*> SceneLoader::Load(std::string_view path, LoadReport& report) {
     const StagedScene staged = Stage(path, report);
     if (!staged) return {};
+    return BringIn(staged);
+}
+
+std::vector<SceneObject*> SceneLoader::BringIn(const StagedScene& staged) {
+    if (!staged) return {};
     World& world = database_.world();
     Scene& live = world.scene();
     // One copy of the holder brings every root in at once; the roots are then lifted out of it.

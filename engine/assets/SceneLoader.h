@@ -23,8 +23,11 @@ public:
     // is active, if it says so) before the first OnCreate of any of them runs. Nothing is added
     // when the file, or anything it needs, has a problem.
     std::vector<SceneObject*> Load(std::string_view path, LoadReport& report);
-    // Builds the scene's objects in the templates scene only: for checking and dumps.
+    // Builds the scene's objects in the templates scene only: for checking, dumps, or bringing in
+    // later.
     StagedScene Stage(std::string_view path, LoadReport& report);
+    // Brings a staged scene into the live scene, as Load does, and returns its roots.
+    std::vector<SceneObject*> BringIn(const StagedScene& staged);
 
 private:
     AssetDatabase& database_;

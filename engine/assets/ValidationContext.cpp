@@ -27,9 +27,8 @@ void ValidationContext::ForEachObject(const std::function<void(Object&)>& visit)
 }
 
 SourceLocation ValidationContext::Locate(const Object& object, std::string_view field) const {
-    // Lines are known per top-level field: "waves[2].count" is found on the line of "waves".
-    const std::string_view topLevel = field.substr(0, std::min(field.find('.'), field.find('[')));
-    if (std::optional<SourceLocation> location = database_.Locate(object, topLevel)) return *location;
+    // "waves[2].count" is found on its own line, else on the line of "waves[2]", else of "waves".
+    if (std::optional<SourceLocation> location = database_.Locate(object, field)) return *location;
     if (const auto* asset = dynamic_cast<const DataAsset*>(&object)) return {asset->assetPath(), 0, {}};
     if (const auto* component = dynamic_cast<const Component*>(&object)) return {{}, 0, component->name()};
     return {};

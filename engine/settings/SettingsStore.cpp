@@ -318,12 +318,14 @@ public:
     void BeginGroup() { ++groupDepth_; }
     bool EndGroup() {
         if (groupDepth_ > 0) --groupDepth_;
-        return groupDepth_ > 0 || Flush();
+        return groupDepth_ > 0 || Flush(/*grouped=*/true);
     }
+
+    void Watch(GroupCommitWatch watch) { watch_ = std::move(watch); }
 
     // Every pending change in one transaction, so a half-applied batch never reaches the file.
     // Inside a group nothing is written: the group's end commits.
-    bool Flush() {
+    bool Flush(bool grouped = false) {
         if (!HasPending()) return true;
         if (groupDepth_ > 0) return false;
         if (!db_) return false;
@@ -342,10 +344,18 @@ public:
             code = use.Step();
             ok = code == SQLITE_DONE;
         }
+        if (ok && grouped && watch_.beforeCommit) {
+            std::vector<std::pair<std::string, int>> values;
+            for (const auto& [key, value] : pending_) {
+                if (value) values.emplace_back(key, *value);
+            }
+            watch_.beforeCommit(values);
+        }
         if (ok) {
             code = StatementUse(commit_.get()).Step();
             ok = code == SQLITE_DONE;
         }
+        if (ok && grouped && watch_.afterCommit) watch_.afterCommit();
         if (!ok) {
             if (sqlite3_get_autocommit(db_.get()) == 0) StatementUse(rollback_.get()).Step();
             ReportFailure("save to", code);
@@ -451,6 +461,7 @@ private:
     bool clearAll_ = false;
     bool failureReported_ = false;
     int groupDepth_ = 0;
+    GroupCommitWatch watch_;
 };
 
 SettingsStore::SettingsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -532,6 +543,8 @@ bool SettingsStore::DeleteKey(std::string_view key) { return impl_->Write(key, s
 bool SettingsStore::DeleteAll() { return impl_->Clear(); }
 
 void SettingsStore::BeginGroup() { impl_->BeginGroup(); }
+
+void SettingsStore::WatchGroupCommits(GroupCommitWatch watch) { impl_->Watch(std::move(watch)); }
 
 bool SettingsStore::EndGroup() { return impl_->EndGroup(); }
 

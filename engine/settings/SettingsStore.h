@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,6 +62,15 @@ public:
         SettingsStore& store_;
         bool open_ = true;
     };
+
+    // For crash tests (`sim --commit-pause`): told of every transaction that commits a write group,
+    // once the group's writes are in it and before it commits (with the values it sets), and once
+    // it has committed.
+    struct GroupCommitWatch {
+        std::function<void(const std::vector<std::pair<std::string, int>>& values)> beforeCommit;
+        std::function<void()> afterCommit;
+    };
+    void WatchGroupCommits(GroupCommitWatch watch);
 
     int GetInt(std::string_view key, int defaultValue = 0) const;
     // True once the change is committed to disk (inside a group: once it is held for the group;

@@ -27,6 +27,11 @@ void Entity::OnCreate() {
     OnEntityMerged.Reserve(ListenerRoom);
 }
 
+bool Entity::CanBePickedUp() const {
+    const InputController* input = inputController.Get();
+    return isActiveAndEnabled() && input && input->isActiveAndEnabled();
+}
+
 void Entity::OnEnable() {
     ++lifeNumber_;
     InputController* input = inputController.Get();

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/AssetValidator.h"
@@ -25,6 +25,7 @@
 #include "game/enemies/EnemyPoolManager.h"
 #include "game/enemies/EnemySpawner.h"
 #include "game/enemies/Ragdoll.h"
+#include "game/enemies/WaveLimits.h"
 #include "game/level/LevelBehaviour.h"
 #include "game/level/TowerScript.h"
 #include "game/pool/PoolClasses.h"
@@ -32,16 +33,11 @@
 #include "game/pool/PoolTypes.h"
 #include "game/runtime/ValidationTrees.h"
 #include "game/vehicles/PathController.h"
+#include "game/runtime/NumberText.h"
 
 namespace game {
 
 namespace {
-
-std::string Number(float value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
 
 std::string KindName(EnemyType type) { return std::string(EngineEnumInfo(type).NameOf(static_cast<int>(type))); }
 
@@ -103,15 +99,37 @@ void CheckWaveLine(const EnemySpawner& spawner, const EnemySettings& line, const
         context.Report(report, spawner, field + ".enemyType",
                        "is Null: a wave line brings zombies of one kind, Zombie_1 to Zombie_4");
     }
-    if (line.createdCount < 0) {
-        context.Report(report, spawner, field + ".createdCount",
-                       "is " + std::to_string(line.createdCount) +
-                           ": it counts the zombies already spawned, so it is 0 or more");
-    } else if (line.count < line.createdCount) {
+    // A createdCount below zero is refused with the limits (CheckWaveLimits).
+    if (line.createdCount >= 0 && line.count < line.createdCount) {
         context.Report(report, spawner, field + ".count",
                        "is " + std::to_string(line.count) + ", below createdCount " +
                            std::to_string(line.createdCount) +
                            ": the line would bring a negative number of zombies and the remaining count would be wrong");
+    }
+}
+
+// What play refuses of the waves (EnemySpawner::RefuseWhatIsOverLimits), in the order it does.
+void CheckWaveLimits(const EnemySpawner& spawner, const engine::ValidationContext& context,
+                     engine::LoadReport& report) {
+    if (const std::optional<std::string> refusal = WaveLimits::RefuseWaveCount(spawner._waves.size())) {
+        context.Report(report, spawner, "_waves", *refusal);
+    }
+    std::int64_t brought = 0;
+    const std::size_t waves = std::min(spawner._waves.size(), WaveLimits::MaxWaves);
+    for (std::size_t w = 0; w < waves; ++w) {
+        const std::string wave = "_waves[" + std::to_string(w) + "]";
+        const std::vector<EnemySettings>& lines = spawner._waves[w].enemies;
+        if (const std::optional<std::string> refusal = WaveLimits::RefuseLineCount(lines.size())) {
+            context.Report(report, spawner, wave + ".enemies", *refusal);
+        }
+        for (std::size_t l = 0; l < std::min(lines.size(), WaveLimits::MaxLinesPerWave); ++l) {
+            if (const std::optional<WaveLimits::Refusal> refusal = WaveLimits::RefuseLine(lines[l], brought)) {
+                context.Report(report, spawner, wave + ".enemies[" + std::to_string(l) + "]." + refusal->field,
+                               refusal->message);
+                continue;
+            }
+            brought += WaveLimits::Brought(lines[l]);
+        }
     }
 }
 
@@ -285,7 +303,8 @@ void EnemyRules::CheckMovement(const EnemyMovement& movement, const engine::Vali
     }
     if (!(movement._speed > 0.0f)) {
         context.Report(report, movement, "_speed",
-                       "is " + Number(movement._speed) + ": a zombie walks towards the base, so the speed is above 0");
+                       "is " + NumberText::Of(movement._speed) +
+                           ": a zombie walks towards the base, so the speed is above 0");
     }
     if (movement.m_PositionUnits != engine::PathUnits::Distance) {
         context.Report(report, movement, "m_PositionUnits",
@@ -342,14 +361,17 @@ void EnemyRules::CheckBodyPart(const BodyPart& part, const engine::ValidationCon
 
 void EnemyRules::CheckSpawner(const EnemySpawner& spawner, const engine::ValidationContext& context,
                               engine::LoadReport& report) {
-    if (spawner._waveCooldown < 0.0f) {
-        context.Report(report, spawner, "_waveCooldown",
-                       "is " + Number(spawner._waveCooldown) + ": a pause lasts 0 seconds or more");
+    for (const auto& [field, seconds] : {std::pair<const char*, float>{"_waveCooldown", spawner._waveCooldown},
+                                         std::pair<const char*, float>{"_entitySpawnCooldown",
+                                                                       spawner._entitySpawnCooldown}}) {
+        if (seconds < 0.0f) {
+            context.Report(report, spawner, field,
+                           "is " + NumberText::Of(seconds) + ": a pause lasts 0 seconds or more");
+        } else if (const std::optional<std::string> refusal = WaveLimits::RefusePause(seconds)) {
+            context.Report(report, spawner, field, *refusal);  // play refuses it with the same words
+        }
     }
-    if (spawner._entitySpawnCooldown < 0.0f) {
-        context.Report(report, spawner, "_entitySpawnCooldown",
-                       "is " + Number(spawner._entitySpawnCooldown) + ": a pause lasts 0 seconds or more");
-    }
+    CheckWaveLimits(spawner, context, report);
     for (std::size_t w = 0; w < spawner._waves.size(); ++w) {
         const std::vector<EnemySettings>& lines = spawner._waves[w].enemies;
         for (std::size_t l = 0; l < lines.size(); ++l) {

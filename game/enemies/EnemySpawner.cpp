@@ -1,15 +1,22 @@
 #include "game/enemies/EnemySpawner.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "engine/core/Transform.h"
 #include "engine/core/TypeOf.h"
+#include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "engine/routine/Waits.h"
 #include "game/enemies/EnemyCombatBehaviour.h"
+#include "game/enemies/WaveLimits.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelBehaviour.h"
 #include "game/level/LevelState.h"
@@ -33,13 +40,49 @@ void EnemySpawner::OnEnable() {
         LevelBehaviour::Started.Add(*this, &EnemySpawner::LevelStarted);
         listensToStart_ = true;
     }
-    std::int32_t remaining = 0;
+    RefuseWhatIsOverLimits();
+    std::int64_t remaining = 0;  // at most WaveLimits::MaxEnemiesPerSpawner once refused
     for (const Wave& wave : _waves) {
-        for (const EnemySettings& line : wave.enemies) remaining += line.count - line.createdCount;
+        for (const EnemySettings& line : wave.enemies) remaining += WaveLimits::Brought(line);
     }
-    RemainingEnemies(remaining);
+    RemainingEnemies(static_cast<std::int32_t>(remaining));
     // Room for every zombie of the level, so that spawning never grows the list in play.
-    _enemies.reserve(static_cast<std::size_t>(std::max(remaining, 0)));
+    _enemies.reserve(static_cast<std::size_t>(remaining));
+}
+
+void EnemySpawner::RefuseWhatIsOverLimits() {
+    const auto refuse = [this](const std::string& field, const std::string& message) {
+        engine::Log::Error("EnemySpawner." + field + ": " + message, this);
+    };
+    if (const std::optional<std::string> refusal = WaveLimits::RefuseWaveCount(_waves.size())) {
+        refuse("_waves", *refusal);
+        _waves.erase(_waves.begin() + static_cast<std::ptrdiff_t>(WaveLimits::MaxWaves), _waves.end());
+    }
+    std::int64_t brought = 0;
+    for (std::size_t w = 0; w < _waves.size(); ++w) {
+        const std::string wave = "_waves[" + std::to_string(w) + "]";
+        std::vector<EnemySettings>& lines = _waves[w].enemies;
+        if (const std::optional<std::string> refusal = WaveLimits::RefuseLineCount(lines.size())) {
+            refuse(wave + ".enemies", *refusal);
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(WaveLimits::MaxLinesPerWave), lines.end());
+        }
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            EnemySettings& line = lines[l];
+            if (const std::optional<WaveLimits::Refusal> refusal = WaveLimits::RefuseLine(line, brought)) {
+                refuse(wave + ".enemies[" + std::to_string(l) + "]." + refusal->field, refusal->message);
+                line.createdCount = line.count;  // brings none
+                continue;
+            }
+            brought += WaveLimits::Brought(line);
+        }
+    }
+    for (auto [field, seconds] : {std::pair<const char*, float*>{"_waveCooldown", &_waveCooldown},
+                                  std::pair<const char*, float*>{"_entitySpawnCooldown", &_entitySpawnCooldown}}) {
+        if (const std::optional<std::string> refusal = WaveLimits::RefusePause(*seconds)) {
+            refuse(field, *refusal);
+            *seconds = std::isnan(*seconds) ? 0.0f : WaveLimits::MaxPauseSeconds;
+        }
+    }
 }
 
 void EnemySpawner::OnDisable() {

@@ -75,6 +75,8 @@ private:
     void Spawn(EnemyCombatBehaviour& enemy);
     void OnEnemyDeath(EnemyCombatBehaviour& _deathEnemy, bool _killedByTower);
     void LevelStarted(LevelBehaviour& level);
+    // Drops what the waves hold beyond WaveLimits, each with an error that uses validation's words.
+    void RefuseWhatIsOverLimits();
     bool IsInGame() const;
     bool HasNoEnemies() const { return _enemies.empty(); }
     void SetWavesDone();

@@ -56,16 +56,54 @@ TEST_F(Cli, ABrokenReferenceInACopyOfTheAssetsIsOneClearLine) {
             ": Board: PathController._linePaths[#Lanes/Lane2]: '#Lanes/Lane2/Road:Path' refers to nothing: 'Road' has "
             "no Path")
         << result.out;
+    // The level template holds the board; the levels, its instances, say that the template failed.
+    const auto lineOf = [](const std::string& text, const std::string& what) {
+        return 1 + static_cast<int>(
+                       std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(text.find(what)), '\n'));
+    };
+    const std::string levelTemplate = ReadFile(copy / "prefabs/levels/level_template.json");
+    EXPECT_NE(result.out.find(prefix + "prefabs/levels/level_template.json:" +
+                              std::to_string(lineOf(levelTemplate, R"("prefab": "prefabs/board/board.json")")) +
+                              ": Level_Template: prefab: 'prefabs/board/board.json' failed to load"),
+              std::string::npos)
+        << result.out;
     const std::string level = ReadFile(copy / "prefabs/levels/level_1.json");
-    const std::string instance = R"("prefab": "prefabs/board/board.json")";
-    const int instanceLine =
-        1 + static_cast<int>(std::count(level.begin(), level.begin() + static_cast<std::ptrdiff_t>(level.find(instance)),
-                                        '\n'));
-    EXPECT_NE(result.out.find(prefix + "prefabs/levels/level_1.json:" + std::to_string(instanceLine) +
-                              ": Level_1: prefab: 'prefabs/board/board.json' failed to load"),
+    EXPECT_NE(result.out.find(prefix + "prefabs/levels/level_1.json:" +
+                              std::to_string(lineOf(level, R"("prefab": "prefabs/levels/level_template.json")")) +
+                              ": prefab: 'prefabs/levels/level_template.json' failed to load"),
               std::string::npos)
         << result.out;
     EXPECT_NE(result.err.find(" problems"), std::string::npos) << result.err;
+}
+
+// The four-lane level of docs/assets.md, as written there: it validates against the game's rules
+// and plays, its added lane taking vehicles.
+TEST_F(Cli, TheDocumentedFourLaneLevelValidatesAndPlaysOnItsAddedLane) {
+    const std::string docs = ReadFile(fs::path(CRUSHLANE_SOURCE_DIR) / "docs/assets.md");
+    const std::size_t start = docs.find("// assets/prefabs/levels/four_lanes.json");
+    ASSERT_NE(start, std::string::npos) << "docs/assets.md lost its four-lane example";
+    const std::string level = docs.substr(start, docs.find("```", start) - start);
+    const fs::path copy = scratch_ / "assets";
+    fs::copy(ProjectAssets, copy, fs::copy_options::recursive);
+    std::ofstream(copy / "prefabs/levels/four_lanes.json", std::ios::binary) << level;
+    const fs::path scene = copy / "scenes/game.json";
+    std::string text = ReadFile(scene);
+    const std::string first = R"("_levelsOrdered": ["prefabs/levels/level_1.json")";
+    const std::size_t at = text.find(first);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, first.size(), R"("_levelsOrdered": ["prefabs/levels/four_lanes.json")");
+    std::ofstream(scene, std::ios::binary | std::ios::trunc) << text;
+
+    const Result validate = Run({"validate", copy.string()});
+    EXPECT_EQ(validate.exitCode, 0) << validate.out << validate.err;
+    EXPECT_EQ(validate.out, "");
+    const fs::path trace = scratch_ / "trace.jsonl";
+    const Result sim = Run({"--data-dir", dataDir_.string(), "sim", "--assets", copy.string(), "--levels", "1",
+                            "--win-chance", "1", "--seed", "4", "--trace", trace.string()});
+    ASSERT_EQ(sim.exitCode, 0) << sim.err;
+    EXPECT_NE(sim.out.find("level 1 created from FourLanes"), std::string::npos) << sim.out;
+    EXPECT_NE(sim.out.find("level 1 won"), std::string::npos) << sim.out;
+    EXPECT_NE(ReadFile(trace).find(R"("cell":"Lane3")"), std::string::npos) << ReadFile(trace);
 }
 
 }  // namespace
@@ -149,11 +187,13 @@ TEST_F(ProjectContent, VehiclesAreBoughtMergedAndDrivenDownALaneWithoutAConfigur
     EXPECT_EQ(errors, "");
 }
 
-TEST_F(ProjectContent, TheTwoLevelsShareTheirBoardAndDifferOnlyWhereLevel2Says) {
+TEST_F(ProjectContent, TheLevelsShareTheTemplateAndDifferOnlyWhereEachSays) {
     engine::LoadReport report;
+    const engine::SceneObject* shared = database->LoadPrefab("prefabs/levels/level_template.json", report);
     const engine::SceneObject* first = database->LoadPrefab("prefabs/levels/level_1.json", report);
     const engine::SceneObject* second = database->LoadPrefab("prefabs/levels/level_2.json", report);
-    ASSERT_TRUE(first && second);
+    const engine::SceneObject* shortLanes = database->LoadPrefab("prefabs/levels/level_7.json", report);
+    ASSERT_TRUE(shared && first && second && shortLanes) << testing::PrintToString(report.Lines());
     auto board = [](const engine::SceneObject& level) {
         return level.transform().Find("Board")->sceneObject().GetComponent<game::VehicleGridController>();
     };
@@ -164,15 +204,22 @@ TEST_F(ProjectContent, TheTwoLevelsShareTheirBoardAndDifferOnlyWhereLevel2Says) 
             .GetComponent<engine::Path>()
             ->waypoints.front();
     };
+    EXPECT_EQ(board(*shared)->_offSetX, 0);
     EXPECT_EQ(board(*first)->_offSetX, 0);
     EXPECT_EQ(board(*second)->_offSetX, 1);
     EXPECT_EQ(laneStart(*first, "Lane1"), glm::vec3(0.0f, 0.0f, 18.0f));
-    EXPECT_EQ(laneStart(*second, "Lane1"), glm::vec3(0.0f, 0.0f, 24.0f));
-    // What level 2 does not name stays as the board has it.
-    EXPECT_EQ(laneStart(*second, "Lane0"), laneStart(*first, "Lane0"));
+    EXPECT_LT(laneStart(*shortLanes, "Lane1").z, laneStart(*first, "Lane1").z);
+    // What a level does not name stays as the template has it.
+    EXPECT_EQ(laneStart(*second, "Lane0"), laneStart(*shared, "Lane0"));
     EXPECT_EQ(board(*second)->grids.size(), 3u);
     EXPECT_EQ(board(*second)->grids[2].columns[2]->sceneObject().transform().localPosition(),
               board(*first)->grids[2].columns[2]->sceneObject().transform().localPosition());
+    // Only level 1 carries the tutorial.
+    EXPECT_NE(first->transform().Find("Tutorial"), nullptr);
+    EXPECT_EQ(shared->transform().Find("Tutorial"), nullptr);
+    EXPECT_EQ(second->transform().Find("Tutorial"), nullptr);
+    EXPECT_EQ(first->name(), "Level_1");
+    EXPECT_EQ(second->name(), "Level_2");
 }
 
 }  // namespace

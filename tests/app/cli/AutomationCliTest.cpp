@@ -10,21 +10,24 @@ namespace {
 // Traces, input scripts, recording and replay, run through the command line as a tester would.
 class Automation : public Cli {
 protected:
-    // A copy of the project's content whose first level has a purchase button (Level_1/Shop/Buy) on
-    // a canvas of its own, so that a script can buy vehicles through the screen.
+    // The level template every level is an instance of; level_1.json adds the tutorial to it.
+    static constexpr const char* LevelTemplate = "prefabs/levels/level_template.json";
+
     // Level 1 without its tutorial, as a returning player plays it: the waves start with the level.
     static void WithoutTutorial(const fs::path& copy) {
-        Replace(copy / "prefabs/levels/level_1.json", R"(":EnemySpawner.startWithLevel": false)",
-                R"(":EnemySpawner.startWithLevel": true)");
+        Replace(copy / "prefabs/levels/level_1.json", R"("EnemySpawner:EnemySpawner.startWithLevel": false)",
+                R"("EnemySpawner:EnemySpawner.startWithLevel": true)");
         Replace(copy / "prefabs/levels/level_1.json", R"({ "component": "TutorialController", "fields")",
                 R"({ "component": "TutorialController", "enabled": false, "fields")");
     }
 
+    // A copy of the project's content whose levels have a purchase button (Level_1/Shop/Buy) on a
+    // canvas of their own, so that a script can buy vehicles through the screen.
     fs::path AssetsWithShop() {
         const fs::path copy = scratch_ / "assets";
         fs::copy(fs::path(CRUSHLANE_SOURCE_DIR) / "assets", copy, fs::copy_options::recursive);
         WithoutTutorial(copy);
-        Replace(copy / "prefabs/levels/level_1.json", R"({ "prefab": "prefabs/ui/stats_screen.json", "name": "StatsScreen" })",
+        Replace(copy / LevelTemplate, R"({ "prefab": "prefabs/ui/stats_screen.json", "name": "StatsScreen" })",
                 R"({ "prefab": "prefabs/ui/stats_screen.json", "name": "StatsScreen" },
     { "name": "Shop", "layer": "UI",
       "components": [{ "component": "Canvas", "fields": { "referenceResolution": [1080, 1920], "matchWidthOrHeight": 1 } }],
@@ -35,15 +38,24 @@ protected:
         return copy;
     }
 
-    // A copy of the project's content whose first level sends one zombie, down the middle lane.
+    // A copy of the project's content whose first level (the template's waves) sends one zombie,
+    // down the middle lane.
     fs::path AssetsWithOneZombie() {
         const fs::path copy = scratch_ / "assets";
         fs::copy(fs::path(CRUSHLANE_SOURCE_DIR) / "assets", copy, fs::copy_options::recursive);
         WithoutTutorial(copy);
-        Replace(copy / "prefabs/levels/level_1.json",
-                R"(":EnemySpawner._spawnPoints": ["#Board/Spawns/Spawn0", "#Board/Spawns/Spawn1", "#Board/Spawns/Spawn2"],)",
-                R"(":EnemySpawner._spawnPoints": ["#Board/Spawns/Spawn1"],
-        ":EnemySpawner._waves": [{ "enemies": [{ "enemyType": "Zombie_1", "count": 1 }] }],)");
+        const fs::path file = copy / LevelTemplate;
+        nlohmann::json level = nlohmann::json::parse(ReadFile(file), nullptr, true, /*ignore_comments=*/true);
+        bool found = false;
+        for (nlohmann::json& child : level["children"]) {
+            if (child.value("name", "") != "EnemySpawner") continue;
+            child["overrides"][":EnemySpawner._spawnPoints"] = {"#Board/Spawns/Spawn1"};
+            child["overrides"][":EnemySpawner._waves"] =
+                nlohmann::json::parse(R"([{ "enemies": [{ "enemyType": "Zombie_1", "count": 1 }] }])");
+            found = true;
+        }
+        EXPECT_TRUE(found) << "the level template has no EnemySpawner child";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << level.dump(2);
         return copy;
     }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,6 +52,33 @@ public:
         posix_spawn_file_actions_destroy(&actions);
     }
 
+    Process(Process&& other) noexcept
+        : outPath_(std::move(other.outPath_)),
+          errPath_(std::move(other.errPath_)),
+          pid_(other.pid_),
+          spawned_(other.spawned_),
+          waited_(other.waited_) {
+        other.spawned_ = false;
+    }
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    Process& operator=(Process&&) = delete;
+    // A process left running by a failed test does not outlive it.
+    ~Process() {
+        if (spawned_ && !waited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    // What the process has written so far.
+    std::string OutSoFar() const { return ReadFile(outPath_); }
+    std::string ErrSoFar() const { return ReadFile(errPath_); }
+    // Sends a signal (SIGINT: Ctrl-C) to a process that runs on by itself.
+    void Signal(int signal) const {
+        if (spawned_) kill(pid_, signal);
+    }
+
     Result Wait() {
         Result result;
         if (!spawned_) {
@@ -59,6 +87,7 @@ public:
         }
         int status = 0;
         if (waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+        waited_ = true;
         result.out = ReadFile(outPath_);
         result.err = ReadFile(errPath_);
         return result;
@@ -69,6 +98,7 @@ private:
     fs::path errPath_;
     pid_t pid_ = -1;
     bool spawned_ = false;
+    bool waited_ = false;
 };
 
 class Cli : public testing::Test {

@@ -1,3 +1,6 @@
+#include <regex>
+#include <string>
+
 #include "CliFixture.h"
 
 namespace cli_test {
@@ -9,7 +12,13 @@ TEST_F(Cli, ASoakPlaysTheLevelsAndFindsPoolsErrorsAndMemorySound) {
     const Result result = Run({"soak", "--levels", "12", "--measure-from", "2", "--max-growth-kb", "1000000"});
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
     EXPECT_NE(result.out.find("soak: 12 levels played"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("pool Vehicle_1: made 9, idle 9, out 0"), std::string::npos) << result.out;
+    // The board's nine cells and the lanes can hold more first-level vehicles than the pool's nine:
+    // it grows, and every vehicle it made is back in it.
+    std::smatch vehicles;
+    ASSERT_TRUE(std::regex_search(result.out, vehicles, std::regex(R"(pool Vehicle_1: made (\d+), idle (\d+), out 0)")))
+        << result.out;
+    EXPECT_GE(std::stoi(vehicles[1]), 9);
+    EXPECT_EQ(vehicles[1], vehicles[2]);
     EXPECT_NE(result.out.find("every one held"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("memory: resident "), std::string::npos) << result.out;
     EXPECT_NE(result.out.find(" KiB after level 12 (growth "), std::string::npos) << result.out;

@@ -1,5 +1,6 @@
 #include "ShippedGameFixture.h"
 #include "app/HintFollower.h"
+#include "game/enemies/EnemySpawner.h"
 #include "game/economy/CurrencyContainer.h"
 #include "game/economy/CurrencyItem.h"
 
@@ -16,17 +17,21 @@ TEST_F(ShippedGame, LevelOneIsWonThroughTheButtonsAndThePointer) {
     crushlane::LevelLoopScene::AddAutoPlayer(world, 1.0f);
     int kills = 0;
     int purchases = 0;
+    int zombiesInWaves = 0;
     game::LevelBehaviour::GameOver.Add([&](game::LevelBehaviour& level, bool) {
         auto* stats = level.sceneObject().GetComponentInChildren<game::StatsManager>(true);
         kills = stats->statItems.Find(StatType::Killed_Enemies)->counter;
         purchases = stats->statItems.Find(StatType::Purchased_Vehicles)->counter;
+        for (const game::Wave& wave : level.sceneObject().GetComponentInChildren<game::EnemySpawner>(true)->_waves)
+            for (const game::EnemySettings& line : wave.enemies) zombiesInWaves += line.count;
     });
     ASSERT_TRUE(RunUntil([&] { return wins + losses > 0; }, 180.0)) << "level 1 never ended";
     EXPECT_EQ(wins, 1);
     EXPECT_EQ(losses, 0);
     EXPECT_EQ(world.Settings().GetInt("LevelSucceed_1", 0), 1);
     EXPECT_EQ(StoredLevel(), 2);
-    EXPECT_EQ(kills, 7);  // both waves: 3 and 4 zombies
+    EXPECT_GT(zombiesInWaves, 0);
+    EXPECT_EQ(kills, zombiesInWaves);  // every zombie of both waves
     EXPECT_GT(purchases, 0);
     const auto* player = engine::FindFirst<crushlane::AutoPlayer>();
     // The tutorial's purchases are tapped by the hint follower.

@@ -77,9 +77,10 @@ TEST_F(Validating, ChecksRunOnEveryComponentOfTheirTypeAndReportWhereItWasWritte
         });
     const LoadReport report = Validate();
     // The wheels with the overridden label sit in the car, in the garage's car and in the scene's
-    // car: each is reported where that copy was written.
+    // car: each is reported where that copy was written, the car's own at the override that wrote
+    // the label.
     EXPECT_EQ(report.Lines(), (std::vector<std::string>{
-                                  "prefabs/car.json:19: Car/Wheels: AssetProbe.label: must not be 'front'",
+                                  "prefabs/car.json:24: Car/Wheels: AssetProbe.label: must not be 'front'",
                                   "prefabs/garage.json:5: Garage/Car1/Wheels: AssetProbe.label: must not be 'front'",
                                   "scenes/main.json:8: Level/Wheels: AssetProbe.label: must not be 'front'",
                                   "data/table_2.json:4: AssetTable.level: must be 1",

@@ -47,6 +47,23 @@ void RunSql(const fs::path& file, const std::string& sql) {
     ASSERT_EQ(code, SQLITE_OK) << message;
 }
 
+// The rows of the file as another program reads them: "key=value" each, in key order.
+std::vector<std::string> RowsInFile(const fs::path& file) {
+    sqlite3* db = nullptr;
+    std::vector<std::string> rows;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_exec(
+            db, "SELECT key || '=' || value FROM settings ORDER BY key",
+            [](void* found, int, char** values, char**) {
+                static_cast<std::vector<std::string>*>(found)->push_back(values[0] != nullptr ? values[0] : "");
+                return 0;
+            },
+            &rows, nullptr);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
 std::vector<fs::path> DamagedCopies(const fs::path& folder) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -441,6 +458,34 @@ TEST_F(Environment, DefaultFolderFollowsTheXdgDataHomeRules) {
         Set("HOME", c.home);
         EXPECT_EQ(SettingsStore::DefaultFolder("lanegame"), fs::path(c.folder)) << (c.xdg != nullptr ? c.xdg : "(unset)");
     }
+}
+
+// What crash tests see of a write group's commit: its values while its transaction is open (not
+// yet in the file for another reader), then that it committed; single writes are not announced.
+TEST_F(SettingsFolder, AGroupsCommitIsAnnouncedOpenWithItsValuesThenDone) {
+    SettingsStore store = SettingsStore::Open(folder_);
+    std::vector<std::string> seen;
+    store.WatchGroupCommits({[&](const std::vector<std::pair<std::string, int>>& values) {
+                                 std::string line = "open";
+                                 for (const auto& [key, value] : values) line += " " + key + "=" + std::to_string(value);
+                                 seen.push_back(line);
+                                 for (const std::string& row : RowsInFile(File())) seen.push_back("in the file: " + row);
+                             },
+                             [&] { seen.push_back("done"); }});
+    EXPECT_TRUE(store.SetInt("Coin", 5));
+    {
+        SettingsStore::WriteGroup group(store);
+        store.SetInt("PreviousLevel", 2);
+        store.SetInt("Level", 4);
+        {
+            SettingsStore::WriteGroup inner(store);
+            store.SetInt("LevelSucceed_3", 1);
+        }
+        EXPECT_EQ(seen, std::vector<std::string>{}) << "an inner group commits nothing";
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"open Level=4 LevelSucceed_3=1 PreviousLevel=2", "in the file: Coin=5",
+                                              "done"}));
+    EXPECT_EQ(SettingsStore::Open(folder_).GetInt("Level"), 4);
 }
 
 }  // namespace

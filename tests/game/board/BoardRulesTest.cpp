@@ -84,9 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
                "Board: VehicleGridController._offSetX", "is 2, but the search starts at a row of the board (0 to 1)"},
         Broken{"NegativeOffset", Board, R"("_offSetX": 0)", R"("_offSetX": -1)", "\"_offSetX\"",
                "Board: VehicleGridController._offSetX", "is -1, but the search starts at a row of the board (0 to 1)"},
-        Broken{"EmptyCellEntry", Board, R"(["#Cell10", "#Cell11"])", R"(["#Cell10", null, "#Cell11"])", "\"grids\"",
+        Broken{"EmptyCellEntry", Board, R"(["#Cell10", "#Cell11"])", R"(["#Cell10", null, "#Cell11"])", R"(["#Cell10", null)",
                "Board: VehicleGridController.grids[1].columns[1]", "is not set: a board cell must name its GridBox"},
-        Broken{"CellListedTwice", Board, R"(["#Cell10", "#Cell11"])", R"(["#Cell10", "#Cell00"])", "\"grids\"",
+        Broken{"CellListedTwice", Board, R"(["#Cell10", "#Cell11"])", R"(["#Cell10", "#Cell00"])", R"(["#Cell10", "#Cell00"])",
                "Board: VehicleGridController.grids[1].columns[1]",
                "'Cell00' is already listed at grids[0].columns[0]: a cell stands at one place of the board"},
         Broken{"CellWithoutSlot", Board, R"("slot": "#Cell01/Slot", )", "", R"("#Cell01/Glow")",
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
             "VehiclePoolOfAnotherLevel", Scene,
             R"("Vehicle_4", "poolType": "ComponentPool", "Ttype": "Entity", "templateObject": "prefabs/vehicles/vehicle_4.json")",
             R"("Vehicle_4", "poolType": "ComponentPool", "Ttype": "Entity", "templateObject": "prefabs/vehicles/vehicle_5.json")",
-            "\"_pools\"", "Pools: PoolCreateController._pools[3].templateObject",
+            R"("Vehicle_4")", "Pools: PoolCreateController._pools[3].templateObject",
             "'Vehicle_5' is a Vehicle_5, but the pool is 'Vehicle_4': its vehicles would go back to the pool of "
             "their own type"}),
     rules_test::BrokenName);

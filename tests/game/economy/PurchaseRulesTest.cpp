@@ -96,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
     { "Id": "Coin", "Amount": 10 },
     { "Id": "Coin", "Amount": 25 },
     { "Id": "Coin", "Amount": 60 }
-  )", "", "\"asset\"", "PriceListModel._priceList.cost", "is empty: a button selling from it would have no price"},
-        Broken{"NegativePrice", CarPrices, R"("Amount": 25)", R"("Amount": -5)", "\"asset\"",
+  )", "", "\"cost\"", "PriceListModel._priceList.cost", "is empty: a button selling from it would have no price"},
+        Broken{"NegativePrice", CarPrices, R"("Amount": 25)", R"("Amount": -5)", R"("Amount": -5)",
                "PriceListModel._priceList.cost[1].Amount", "is -5: a price below zero would pay the buyer"},
         Broken{"UpgradesPastTheTopLevel", UpgradePrices, R"({ "Id": "Coin", "Amount": 200 })",
                R"({ "Id": "Coin", "Amount": 200 }, { "Id": "Coin", "Amount": 300 }, { "Id": "Coin", "Amount": 400 },

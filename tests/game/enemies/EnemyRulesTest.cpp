@@ -126,44 +126,49 @@ TEST_F(EnemyRules, ZombiesPartsWavesAndPoolsAreClean) {
     EXPECT_EQ(Validate(), std::vector<std::string>{}) << Joined(Validate());
 }
 
-struct Broken {
-    const char* what;
-    const char* file;
-    const char* from;
-    const char* to;
-    const char* anchor;  // the text on the line the problem is reported at
-    const char* where;   // object path and "Type.field"
-    const char* message;
-};
+using rules_test::Broken;
 
-class EnemyProblems : public EnemyRules, public ::testing::WithParamInterface<Broken> {};
+// The shared zombie is checked in its own file and in each of the four kinds, which override only
+// its type: a fault anywhere else shows once per file.
+constexpr std::size_t ZombieCopies = 5;
 
-// The shared zombie is checked in its own file and in each of the four kinds; the kinds override
-// only the type, so a problem of the shared zombie is named once per file.
-TEST_P(EnemyProblems, AreReportedWithFileAndLine) {
-    const Broken& broken = GetParam();
-    Replace(broken.file, broken.from, broken.to);
-    const std::vector<std::string> problems = Validate();
-    const std::string expected = At(broken.file, broken.anchor) + ": " + broken.where + ": " + broken.message;
-    ASSERT_FALSE(problems.empty()) << "nothing reported";
-    EXPECT_EQ(problems.front(), expected) << Joined(problems);
-    // Copies of the shared zombie name their own object; the rest of the message is the same.
-    std::string tail = broken.message;
-    if (tail.front() == '\'') tail = tail.substr(tail.find("' ") + 2);
-    for (const std::string& line : problems) {
-        EXPECT_NE(line.find(tail), std::string::npos) << "another problem: " << line;
-    }
-}
+class EnemyProblems : public rules_test::BrokenCases<EnemyRules> {};
+
+TEST_P(EnemyProblems, AreReportedWithFileAndLine) { ExpectTheOneProblem(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Data, EnemyProblems,
     ::testing::Values(
         Broken{"WaveLineBelowItsCreatedCount", Level, R"("count": 3, "createdCount": 1)",
-               R"("count": 1, "createdCount": 2)", R"("_waves")", "Level/Spawner: EnemySpawner._waves[1].enemies[0].count",
+               R"("count": 1, "createdCount": 2)", R"("count": 1, "createdCount": 2)",
+               "Level/Spawner: EnemySpawner._waves[1].enemies[0].count",
                "is 1, below createdCount 2: the line would bring a negative number of zombies and the remaining count would be wrong"},
-        Broken{"NegativeCreatedCount", Level, R"("createdCount": 1)", R"("createdCount": -1)", R"("_waves")",
+        Broken{"NegativeCreatedCount", Level, R"("createdCount": 1)", R"("createdCount": -1)", R"("createdCount": -1)",
                "Level/Spawner: EnemySpawner._waves[1].enemies[0].createdCount",
                "is -1: it counts the zombies already spawned, so it is 0 or more"},
+        Broken{"WaveLineOverTheLimit", Level, R"("count": 3, "createdCount": 1)",
+               R"("count": 2147483647, "createdCount": 1)", R"("count": 2147483647)",
+               "Level/Spawner: EnemySpawner._waves[1].enemies[0].count",
+               "is 2147483647: a wave line brings at most 1000 zombies, so it brings none"},
+        Broken{"WaveLineOverTheLimitOnALineOfItsOwn", Level, R"({ "enemyType": "Zombie_2", "count": 1 })",
+               R"({
+            "enemyType": "Zombie_2",
+            "count": 2147483647
+          })",
+               R"("count": 2147483647)", "Level/Spawner: EnemySpawner._waves[0].enemies[1].count",
+               "is 2147483647: a wave line brings at most 1000 zombies, so it brings none"},
+        Broken{"WavesOverTheSpawnersBudget", Level, R"({ "enemyType": "Zombie_3", "count": 3, "createdCount": 1 }] })",
+               R"({ "enemyType": "Zombie_3", "count": 3, "createdCount": 1 }] },
+        { "enemies": [{ "enemyType": "Zombie_1", "count": 1000 }, { "enemyType": "Zombie_2", "count": 1000 },
+                      { "enemyType": "Zombie_3", "count": 1000 }, { "enemyType": "Zombie_4", "count": 1000 }] },
+        { "enemies": [{ "enemyType": "Zombie_1", "count": 993 },
+                      { "enemyType": "Zombie_2", "count": 7 }] })",
+               R"("count": 7)", "Level/Spawner: EnemySpawner._waves[3].enemies[1].count",
+               "is 7: with the 4998 zombies the waves bring before it, that is over the budget of 5000 zombies per "
+               "spawner, so it brings none"},
+        Broken{"PauseOfElevenDays", Level, R"("_waveCooldown": 2)", R"("_waveCooldown": 1e6)", R"("_waveCooldown")",
+               "Level/Spawner: EnemySpawner._waveCooldown",
+               "is 1e+06: a pause lasts at most 600 seconds, so it is 600"},
         Broken{"SpawnPointWithoutPath", Level, R"("_spawnPointPaths": { "#Spawn0": "#Path" })", R"("_spawnPointPaths": {})",
                R"("_spawnPoints")", "Level/Spawner: EnemySpawner._spawnPoints[0]",
                "'Spawn0' has no path in the PathController's _spawnPointPaths: its zombies would stand still where they appear"},
@@ -180,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                "back to a pool that does not exist"},
         Broken{"ZombiePoolOfAnotherKind", Scene, R"("itemType": "Zombie_2", "poolType": "ComponentPool", "Ttype": "EnemyCombatBehaviour", "templateObject": "prefabs/enemies/zombie_2.json")",
                R"("itemType": "Zombie_2", "poolType": "ComponentPool", "Ttype": "EnemyCombatBehaviour", "templateObject": "prefabs/enemies/zombie_1.json")",
-               R"("component": "PoolCreateController")", "Pools: PoolCreateController._pools[6].templateObject",
+               R"("itemType": "Zombie_2")", "Pools: PoolCreateController._pools[6].templateObject",
                "'Zombie_1' is a Zombie_1, but the pool is 'Zombie_2': its zombies would go back to the pool of their own kind"},
         Broken{"BaseWithoutTower", Level, R"(,
       { "component": "TowerScript", "fields": { "_levelBehaviour": "#" } }] })", "] }", R"("name": "Base")",
@@ -193,28 +198,81 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"WalkerEnabledOnTheTemplate", Zombie, R"("component": "EnemyMovement", "enabled": false,)",
                R"("component": "EnemyMovement",)", R"("_movement": "#:EnemyMovement")", "Zombie_1: EnemyCombatBehaviour._movement",
                "'Zombie_1' has its EnemyMovement enabled: the walk starts when the spawner gives the zombie its path, so "
-               "the walker is disabled until then"},
+               "the walker is disabled until then",
+               "", nullptr, ZombieCopies},
         Broken{"TriggerBody", Zombie, R"({ "component": "CapsuleCollider" })",
                R"({ "component": "CapsuleCollider", "fields": { "isTrigger": true } })", R"("_mainCollider")",
                "Zombie_1: EnemyCombatBehaviour._mainCollider",
-               "'Zombie_1' is a trigger: vehicles would pass through the zombie without a hit"},
+               "'Zombie_1' is a trigger: vehicles would pass through the zombie without a hit",
+               "", nullptr, ZombieCopies},
         Broken{"ModelWithoutAHead", Zombie, R"("head": "#Model/Rig/Head", )", "", R"("bodyParts")",
                "Zombie_1/Model: EnemyGfx.bodyParts",
-               "has no \"head\": every zombie model has all six parts (head, leftArm, rightArm, leftLeg, rightLeg, torse)"},
+               "has no \"head\": every zombie model has all six parts (head, leftArm, rightArm, leftLeg, rightLeg, torse)",
+               "", nullptr, ZombieCopies},
         Broken{"AnimatorWithoutDance", Zombie, R"(, "Dance"])", "]", R"("animator": "#Model:Animator" })",
                "Zombie_1/Model: EnemyGfx.animator",
-               "'Model' has no state \"Dance\": the zombie's trigger of that name would be ignored"},
+               "'Model' has no state \"Dance\": the zombie's trigger of that name would be ignored",
+               "", nullptr, ZombieCopies},
         Broken{"WalkInOtherUnits", Zombie, R"("m_PositionUnits": "Distance")", R"("m_PositionUnits": "Normalized")",
                R"("m_PositionUnits")", "Zombie_1: EnemyMovement.m_PositionUnits",
-               "is Normalized: the walk-in enters the path at a distance, so the units are Distance"},
+               "is Normalized: the walk-in enters the path at a distance, so the units are Distance",
+               "", nullptr, ZombieCopies},
         Broken{"StandingStill", Zombie, R"("_speed": 1.5)", R"("_speed": 0)", R"("_speed")", "Zombie_1: EnemyMovement._speed",
-               "is 0: a zombie walks towards the base, so the speed is above 0"},
+               "is 0: a zombie walks towards the base, so the speed is above 0",
+               "", nullptr, ZombieCopies},
         Broken{"RigWithABoneWithoutCollider", Zombie,
                R"({ "name": "Head", "components": [{ "component": "SkinnedMeshRenderer" }, { "component": "BoxCollider" }, )",
                R"({ "name": "Head", "components": [{ "component": "SkinnedMeshRenderer" }, )", R"("rigRoot")",
                "Zombie_1/Model: Ragdoll.rigRoot",
-               "'Rig' holds 5 colliders and 6 rigid bodies: the rig is switched in pairs, one collider per body"}),
-    [](const ::testing::TestParamInfo<Broken>& info) { return std::string(info.param.what); });
+               "'Rig' holds 5 colliders and 6 rigid bodies: the rig is switched in pairs, one collider per body",
+               "", nullptr, ZombieCopies}),
+    rules_test::BrokenName);
+
+std::string EmptyWaves(int count) {
+    std::string waves;
+    for (int i = 0; i < count; ++i) waves += R"({ "enemies": [] },
+        )";
+    return waves;
+}
+
+TEST_F(EnemyRules, MoreWavesOrLinesThanASpawnerRunsAreRefusedAtTheList) {
+    // 99 empty waves before the two, and 99 empty lines before the first's two.
+    std::string lines;
+    for (int i = 0; i < 99; ++i) lines += R"({ "enemyType": "Zombie_1", "count": 0 }, )";
+    Replace(Level, R"({ "enemies": [{ "enemyType": "Zombie_1", "count": 2 })",
+            EmptyWaves(99) + R"({ "enemies": [)" + lines + R"({ "enemyType": "Zombie_1", "count": 2 })");
+    EXPECT_EQ(Validate(), (std::vector<std::string>{
+                              At(Level, R"("_waves")") +
+                                  ": Level/Spawner: EnemySpawner._waves: holds 101 waves: a spawner runs at most 100, "
+                                  "so the waves after the 100th are dropped",
+                              At(Level, R"({ "enemies": [{ "enemyType": "Zombie_1", "count": 0 }, )") +
+                                  ": Level/Spawner: EnemySpawner._waves[99].enemies: holds 101 lines: a wave holds at "
+                                  "most 100, so the lines after the 100th are dropped"}));
+}
+
+// Level variants write their waves as an override of the level they build on: a refusal names the
+// line of the entry in the variant's own file.
+TEST_F(EnemyRules, AWaveOverriddenInALevelVariantIsRefusedAtItsEntry) {
+    const std::string variant = "prefabs/levels/level_2.json";
+    Write(variant, R"({
+  "prefab": "prefabs/levels/level.json",
+  "name": "Level_2",
+  "overrides": {
+    "Spawner:EnemySpawner._waves": [
+      { "enemies": [{ "enemyType": "Zombie_1", "count": 4 }] },
+      { "enemies": [
+        { "enemyType": "Zombie_1", "count": 3 },
+        { "enemyType": "Zombie_2", "count": 2147483647 }
+      ] }
+    ]
+  }
+}
+)");
+    EXPECT_EQ(Validate(), std::vector<std::string>{At(variant, R"("count": 2147483647)") +
+                                                   ": Level_2/Spawner: EnemySpawner._waves[1].enemies[1].count: is "
+                                                   "2147483647: a wave line brings at most 1000 zombies, so it "
+                                                   "brings none"});
+}
 
 TEST_F(EnemyRules, AScenePoolingForWavesNeedsEveryZombieKind) {
     Replace(Scene, PoolEntry("Zombie_3", "EnemyCombatBehaviour", "prefabs/enemies/zombie_3.json") + ",\n", "");

@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/BindableEvent.h"
+#include "engine/log/ScopedLogCapture.h"
 #include "engine/time/Time.h"
 #include "game/enemies/EnemyFixture.h"
+#include "game/enemies/WaveLimits.h"
 
 namespace enemies_test {
 namespace {
@@ -235,6 +238,109 @@ TEST_P(LastDeathBeforeTheWavesAreDone, WinsWhenTheyAre) {
 
 INSTANTIATE_TEST_SUITE_P(Played, LastDeathBeforeTheWavesAreDone,
                          ::testing::Values(LastDeathCase{true, {true}}, LastDeathCase{false, {}}));
+
+// Waves over the limits: play refuses what validation refuses, with the same words, and plays the rest.
+struct OverTheLimit {
+    const char* what;
+    std::function<void(std::vector<game::Wave>&, game::EnemySpawner&)> author;
+    std::vector<std::string> errors;  // "EnemySpawner.<field>: <what validation says>"
+    std::int32_t remaining;           // the zombies the spawner still brings
+};
+
+class WavesOverTheLimits : public Waves, public ::testing::WithParamInterface<OverTheLimit> {};
+
+TEST_P(WavesOverTheLimits, AreRefusedInPlayWithValidationsWords) {
+    engine::ScopedLogCapture log;
+    engine::SceneObject& object = spawner->sceneObject();
+    object.SetActive(false);
+    spawner->_waves = {game::Wave{{{EnemyType::Zombie_1, 2, 0}}}};
+    GetParam().author(spawner->_waves, *spawner);
+    object.SetActive(true);
+    std::vector<std::string> errors;
+    for (const engine::LogEntry& entry : log.Entries()) {
+        if (entry.kind == engine::LogKind::Error) errors.push_back(entry.message);
+    }
+    EXPECT_EQ(errors, GetParam().errors);
+    EXPECT_EQ(spawner->RemainingEnemies(), GetParam().remaining);
+    EXPECT_LE(spawner->_waves.size(), game::WaveLimits::MaxWaves);
+    for (const game::Wave& wave : spawner->_waves) EXPECT_LE(wave.enemies.size(), game::WaveLimits::MaxLinesPerWave);
+    EXPECT_LE(spawner->_waveCooldown, game::WaveLimits::MaxPauseSeconds);
+    EXPECT_LE(spawner->_entitySpawnCooldown, game::WaveLimits::MaxPauseSeconds);
+    EXPECT_FALSE(std::isnan(spawner->_waveCooldown));
+
+    object.SetActive(false);
+    log.Clear();
+    object.SetActive(true);
+    EXPECT_EQ(log.Count(), 0u) << "what was refused once is gone: enabling again reports nothing";
+}
+
+game::EnemySettings Line(int count, int createdCount = 0) { return {EnemyType::Zombie_2, count, createdCount}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Data, WavesOverTheLimits,
+    ::testing::Values(
+        OverTheLimit{"ALineOfTwoBillion",
+                     [](std::vector<game::Wave>& waves, game::EnemySpawner&) {
+                         waves.push_back({{Line(3), Line(2147483647)}});
+                     },
+                     {"EnemySpawner._waves[1].enemies[1].count: is 2147483647: a wave line brings at most 1000 zombies, "
+                      "so it brings none"},
+                     5},
+        OverTheLimit{"ALineCountingUpFromBelowZero",
+                     [](std::vector<game::Wave>& waves, game::EnemySpawner&) {
+                         waves[0].enemies.push_back(Line(5, -2147483647 - 1));
+                     },
+                     {"EnemySpawner._waves[0].enemies[1].createdCount: is -2147483648: it counts the zombies already "
+                      "spawned, so it is 0 or more"},
+                     2},
+        OverTheLimit{"LinesOverTheSpawnersBudget",
+                     [](std::vector<game::Wave>& waves, game::EnemySpawner&) {
+                         waves.push_back({{Line(1000), Line(1000), Line(1000), Line(1000)}});
+                         waves.push_back({{Line(997), Line(1000, 998), Line(1)}});
+                     },
+                     {"EnemySpawner._waves[2].enemies[1].count: is 1000: with the 4999 zombies the waves bring before "
+                      "it, that is over the budget of 5000 zombies per spawner, so it brings none"},
+                     5000},
+        OverTheLimit{"TooManyWaves",
+                     [](std::vector<game::Wave>& waves, game::EnemySpawner&) {
+                         waves.resize(100000, game::Wave{{Line(0)}});
+                         waves.back().enemies = {Line(7)};
+                     },
+                     {"EnemySpawner._waves: holds 100000 waves: a spawner runs at most 100, so the waves after the "
+                      "100th are dropped"},
+                     2},
+        OverTheLimit{"TooManyLines",
+                     [](std::vector<game::Wave>& waves, game::EnemySpawner&) {
+                         waves[0].enemies.resize(101, Line(1));
+                     },
+                     {"EnemySpawner._waves[0].enemies: holds 101 lines: a wave holds at most 100, so the lines after the "
+                      "100th are dropped"},
+                     101},
+        OverTheLimit{"PausesThatNeverEnd",
+                     [](std::vector<game::Wave>&, game::EnemySpawner& spawner) {
+                         spawner._waveCooldown = std::nanf("");
+                         spawner._entitySpawnCooldown = 1e9f;
+                     },
+                     {"EnemySpawner._waveCooldown: is not a number: a pause is a number of seconds, so it is 0",
+                      "EnemySpawner._entitySpawnCooldown: is 1e+09: a pause lasts at most 600 seconds, so it is 600"},
+                     2}),
+    [](const ::testing::TestParamInfo<OverTheLimit>& info) { return std::string(info.param.what); });
+
+TEST_F(Waves, ARefusedLineLeavesTheRestToPlayAndTheLevelToBeWon) {
+    engine::ScopedLogCapture log;
+    engine::SceneObject& object = spawner->sceneObject();
+    object.SetActive(false);
+    spawner->_waves = {game::Wave{{{EnemyType::Zombie_1, 2147483647, 0}, {EnemyType::Zombie_2, 1, 0}}}};
+    object.SetActive(true);
+    spawner->startWithLevel = true;
+    PlayNow();
+    Run(4.0f);
+    ASSERT_TRUE(spawner->WavesDone());
+    ASSERT_EQ(spawned.size(), 1u);
+    EXPECT_EQ(spawned[0].type, EnemyType::Zombie_2);
+    Kill(*spawner->_enemies[0]);
+    EXPECT_EQ(finishes, std::vector<bool>{true});
+}
 
 }  // namespace
 }  // namespace enemies_test

@@ -42,33 +42,34 @@ TEST_F(LevelRules, ACleanLevelFlowHasNoProblems) {
     ExpectNoProblems();
 }
 
-constexpr const char* Controller = "\"_levelController\"";
+constexpr const char* Ordered = "\"_levelsOrdered\"";
+constexpr const char* Secondary = "\"_secondaryLevels\"";
 
 class LevelListProblems : public rules_test::BrokenCases<LevelRules> {};
 
-TEST_P(LevelListProblems, AreOneLineAtTheControllersField) { ExpectTheOneProblem(); }
+TEST_P(LevelListProblems, AreOneLineAtTheListsLine) { ExpectTheOneProblem(); }
 
 INSTANTIATE_TEST_SUITE_P(
     LevelRules, LevelListProblems,
     ::testing::Values(
-        Broken{"NoOrderedLevel", Scene, R"(["prefabs/levels/level_a.json"])", "[]", Controller,
+        Broken{"NoOrderedLevel", Scene, R"(["prefabs/levels/level_a.json"])", "[]", Ordered,
                "Game: LevelGameController._levelController._levelsOrdered",
                "is empty: level 1 has no template to be built from"},
         Broken{"NoSecondaryLevel", Scene, R"(["prefabs/levels/level_b.json", "prefabs/levels/level_a.json"])", "[]",
-               Controller, "Game: LevelGameController._levelController._secondaryLevels",
+               Secondary, "Game: LevelGameController._levelController._secondaryLevels",
                "is empty: the levels after the ordered ones (from level 2 on) have no template to be drawn from"},
         Broken{"EmptyOrderedEntry", Scene, R"(["prefabs/levels/level_a.json"])",
-               R"(["prefabs/levels/level_a.json", null])", Controller,
+               R"(["prefabs/levels/level_a.json", null])", Ordered,
                "Game: LevelGameController._levelController._levelsOrdered[1]", "is not set: level 2 cannot be built"},
-        Broken{"EmptySecondaryEntry", Scene, R"("prefabs/levels/level_b.json", )", "null, ", Controller,
+        Broken{"EmptySecondaryEntry", Scene, R"("prefabs/levels/level_b.json", )", "null, ", Secondary,
                "Game: LevelGameController._levelController._secondaryLevels[0]",
                "is not set: a level drawn to it cannot be built"},
         Broken{"TemplateInsideAPrefab", Scene, R"("prefabs/levels/level_b.json", )",
-               R"("prefabs/levels/level_b.json#Inner", )", Controller,
+               R"("prefabs/levels/level_b.json#Inner", )", Secondary,
                "Game: LevelGameController._levelController._secondaryLevels[0]",
                "refers to the LevelBehaviour of 'Inner', which is not the root of a prefab: levels are cloned "
                "from prefab files whose root carries the LevelBehaviour"},
-        Broken{"TemplateInTheScene", Scene, R"(["prefabs/levels/level_a.json"])", R"(["#Loose"])", Controller,
+        Broken{"TemplateInTheScene", Scene, R"(["prefabs/levels/level_a.json"])", R"(["#Loose"])", Ordered,
                "Game: LevelGameController._levelController._levelsOrdered[0]",
                "refers to the LevelBehaviour of 'Loose', which is not the root of a prefab: levels are cloned "
                "from prefab files whose root carries the LevelBehaviour"}),

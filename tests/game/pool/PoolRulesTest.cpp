@@ -42,10 +42,6 @@ protected:
 }
 )");
     }
-
-    std::string PoolsLine(const std::string& field, const std::string& message) const {
-        return At(Scene, "\"_pools\"") + ": Pools: PoolCreateController." + field + ": " + message;
-    }
 };
 
 TEST_F(PoolRules, TheVehiclePoolsOfTheGameAreClean) {
@@ -63,33 +59,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Broken{"UnknownKind", Scene, Extra,
                R"(, { "itemType": "Spark", "poolType": "ScenePool", "templateObject": "prefabs/fx/dust.json" })",
-               PoolsField, "Pools: PoolCreateController._pools[6].poolType",
+               R"("ScenePool")", "Pools: PoolCreateController._pools[6].poolType",
                "'ScenePool' is not a kind of pool (SceneObjectPool or ComponentPool): the entry is skipped in "
                "play"},
         Broken{
             "UnknownClass", Scene, Extra,
             R"(, { "itemType": "Spark", "poolType": "ComponentPool", "Ttype": "Particle", "templateObject": "prefabs/fx/dust.json" })",
-            PoolsField, "Pools: PoolCreateController._pools[6].Ttype",
+            R"("Particle")", "Pools: PoolCreateController._pools[6].Ttype",
             "'Particle' is not a class that pools can hold (EnemyCombatBehaviour, Entity or BodyPart): the "
             "entry is skipped in play"},
         Broken{
             "NoItemType", Scene, Extra,
             R"(, { "itemType": "", "poolType": "ComponentPool", "Ttype": "Entity", "templateObject": "prefabs/vehicles/vehicle_1.json" })",
-            PoolsField, "Pools: PoolCreateController._pools[6].itemType",
+            R"("itemType": "", "poolType": "ComponentPool")", "Pools: PoolCreateController._pools[6].itemType",
             "is empty: a component pool is only found by its item type"},
         Broken{
             "TemplateWithoutTheClass", Scene, Extra,
             R"(, { "itemType": "Truck", "poolType": "ComponentPool", "Ttype": "Entity", "templateObject": "prefabs/fx/dust.json" })",
-            PoolsField, "Pools: PoolCreateController._pools[6].templateObject",
+            R"("Truck")", "Pools: PoolCreateController._pools[6].templateObject",
             "'Dust' has no Entity on its root: a pool of Entity cannot be built from it"},
         Broken{"NoTemplate", Scene, Extra,
-               R"(, { "itemType": "Spark", "poolType": "SceneObjectPool", "templateObject": null })", PoolsField,
+               R"(, { "itemType": "Spark", "poolType": "SceneObjectPool", "templateObject": null })", R"("templateObject": null)",
                "Pools: PoolCreateController._pools[6].templateObject", "is not set: the pool has nothing to clone"},
         Broken{"NegativeCount", Scene, R"("prefabs/fx/dust.json", "initialObjectCount": 3)",
-               R"("prefabs/fx/dust.json", "initialObjectCount": -3)", PoolsField,
+               R"("prefabs/fx/dust.json", "initialObjectCount": -3)", R"("initialObjectCount": -3)",
                "Pools: PoolCreateController._pools[5].initialObjectCount", "is -3: it must be 0 or more"},
         Broken{"CountOverThePoolLimit", Scene, R"("prefabs/fx/dust.json", "initialObjectCount": 3)",
-               R"("prefabs/fx/dust.json", "initialObjectCount": 2147483647)", PoolsField,
+               R"("prefabs/fx/dust.json", "initialObjectCount": 2147483647)", R"("initialObjectCount": 2147483647)",
                "Pools: PoolCreateController._pools[5].initialObjectCount",
                "is 2147483647: a pool makes at most 1000 objects up front, so it is built empty"},
         Broken{
@@ -100,12 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
                        { "itemType": "Soot", "poolType": "SceneObjectPool", "templateObject": "prefabs/fx/dust.json", "initialObjectCount": 1000 },
                        { "itemType": "Mud", "poolType": "SceneObjectPool", "templateObject": "prefabs/fx/dust.json", "initialObjectCount": 990 },
                        { "itemType": "Grit", "poolType": "SceneObjectPool", "templateObject": "prefabs/fx/dust.json", "initialObjectCount": 1 })",
-            PoolsField, "Pools: PoolCreateController._pools[11].initialObjectCount",
+            R"("Grit")", "Pools: PoolCreateController._pools[11].initialObjectCount",
             "is 1: with the 5000 objects the scene's pools make before it, that is over the budget of 5000 "
             "pooled objects per scene, so it is built empty"},
         Broken{"ItemTypeTwiceInOneKind", Scene, Extra,
                R"(, { "itemType": "Dust", "poolType": "SceneObjectPool", "templateObject": "prefabs/fx/dust.json" })",
-               PoolsField, "Pools: PoolCreateController._pools[6].itemType",
+               R"("itemType": "Dust")", "Pools: PoolCreateController._pools[6].itemType",
                "'Dust' is already the item type of _pools[5]: the pool built first is kept and this entry builds "
                "nothing"},
         Broken{"MissingVehiclePool", Scene, R"("itemType": "Vehicle_3", "poolType": "ComponentPool")",
@@ -123,8 +119,9 @@ TEST_F(PoolRules, AClassThisGameCannotPoolIsReported) {
         R"(, { "itemType": "head", "poolType": "ComponentPool", "Ttype": "BodyPart", "templateObject": "prefabs/fx/dust.json" })");
     const std::vector<std::string> lines = Validate();
     game::Pool::PoolCreateController::SetPoolClass(game::Pool::PoolClasses::BodyPart, previous);
-    EXPECT_EQ(lines, std::vector<std::string>{PoolsLine(
-                         "_pools[6].Ttype", "this game has no BodyPart to pool: the entry builds nothing in play")});
+    EXPECT_EQ(lines, std::vector<std::string>{At(Scene, R"("Ttype": "BodyPart")") +
+                                              ": Pools: PoolCreateController._pools[6].Ttype: this game has no "
+                                              "BodyPart to pool: the entry builds nothing in play"});
 }
 
 TEST_F(PoolRules, PoolsNeedAnActivePoolManagerInTheirScene) {
@@ -150,7 +147,7 @@ TEST_F(PoolRules, AnItemTypeBuiltByTwoControllersIsReportedAtTheOneBuiltLater) {
     // The scene's controllers build their pools in scene order: the one above comes first.
     EXPECT_EQ(Validate(),
               std::vector<std::string>{
-                  At(Scene, "\"_pools\"", "\"name\": \"Pools\"") +
+                  At(Scene, R"("itemType": "Vehicle_1")", "\"name\": \"Pools\"") +
                   ": Pools: PoolCreateController._pools[0].itemType: 'Vehicle_1' is already a "
                   "ComponentPool of 'MorePools': the pool built first is kept and this entry builds nothing"});
 }

@@ -1,6 +1,10 @@
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "app/cli/CliFixture.h"
 #include "render/PngFile.h"
@@ -87,6 +91,53 @@ TEST_F(PlayWindow, ASessionRecordedInTheWindowReplaysHeadlessAndInTheWindowToThe
     ASSERT_EQ(replay.exitCode, 0) << replay.err;
     EXPECT_EQ(trace, ReadFile(watched));
     EXPECT_EQ(Settings({"get", "Level"}).out, "5\n");
+}
+
+// Waits, a little at a time, for what the running game prints; at most a minute on a loaded machine.
+bool WaitFor(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+void Replace(const fs::path& file, const std::string& from, const std::string& to) {
+    std::string text = ReadFile(file);
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+TEST_F(PlayWindow, AWatchedGameReloadsASavedLevelAndPlaysOnThroughABrokenSave) {
+    const fs::path copy = scratch_ / "assets";
+    fs::copy(fs::path(CRUSHLANE_SOURCE_DIR) / "assets", copy, fs::copy_options::recursive);
+    Process play({"--data-dir", dataDir_.string(), "play", "--assets", copy.string(), "--watch", "--size", "180x320"},
+                 scratch_, "watch");
+    ASSERT_TRUE(WaitFor([&] { return play.OutSoFar().find("watching ") != std::string::npos; })) << play.ErrSoFar();
+
+    Replace(copy / "prefabs/levels/level_template.json", R"("_levelStartCoin": 40)", R"("_levelStartCoin": 55)");
+    ASSERT_TRUE(WaitFor([&] {
+        return play.OutSoFar().find("reloaded scenes/game.json: prefabs/levels/level_template.json changed\n") != std::string::npos;
+    })) << play.OutSoFar() << play.ErrSoFar();
+
+    Replace(copy / "prefabs/board/cell.json", R"("color": "#8d9a78")", R"("colour": "#8d9a78")");
+    ASSERT_TRUE(WaitFor([&] { return play.ErrSoFar().find("playing on with what was loaded") != std::string::npos; }))
+        << play.ErrSoFar();
+
+    // Ctrl-C closes the window as its close button does.
+    play.Signal(SIGINT);
+    const Result result = play.Wait();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find(copy.generic_string() + "/prefabs/board/cell.json:14: "), std::string::npos) << result.err;
+}
+
+TEST_F(PlayWindow, AWatchedGameCannotBeRecordedOrReplayed) {
+    const Result result = Run({"--data-dir", dataDir_.string(), "play", "--watch", "--record", (scratch_ / "r.json").string()});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("--watch does not go with --record or --replay"), std::string::npos) << result.err;
 }
 
 }  // namespace
