@@ -346,8 +346,8 @@ public:
         }
         if (ok && grouped && watch_.beforeCommit) {
             std::vector<std::pair<std::string, int>> values;
-            for (const auto& [key, value] : pending_) {
-                if (value) values.emplace_back(key, *value);
+            for (const auto& [key, change] : changes_) {
+                if (change.pending && change.value) values.emplace_back(key, *change.value);
             }
             watch_.beforeCommit(values);
         }
