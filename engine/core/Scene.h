@@ -118,8 +118,6 @@ private:
     std::vector<ObjectHandle> removedComponents_;
     std::vector<ObjectHandle> batchObjects_;
     std::vector<ObjectHandle> batchComponents_;
-    static constexpr int PreparedActivationDepths = 4;
-    static constexpr std::size_t PreparedActivationRoom = 128;
     std::vector<std::unique_ptr<ActivationScratch>> activationScratch_;
     std::size_t activationDepth_ = 0;
 };
