@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/HintFollower.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeOf.h"
 #include "engine/path/Path.h"
@@ -25,6 +26,7 @@
 #include "game/economy/PriceListModel.h"
 #include "game/enemies/EnemyCombatBehaviour.h"
 #include "game/enemies/EnemyMovement.h"
+#include "game/enemies/EnemySpawner.h"
 #include "game/level/LevelAdjustor.h"
 #include "game/level/LevelGameController.h"
 #include "game/level/LevelUIManager.h"
@@ -42,7 +44,7 @@ namespace {
 
 constexpr const char* LaneTag = "CombatLine";
 constexpr const char* OnLaneTag = "Vehicle";
-// How far up a lane, from its entry cell, a vehicle is dropped.
+// How far up a lane, from the base's end of its path, a vehicle is dropped.
 constexpr float DropAlongLane = 6.0f;
 constexpr int DragMoveFrames = 6;
 
@@ -58,17 +60,9 @@ T* InLevel(const game::LevelBehaviour& level) {
     return level.sceneObject().GetComponentInChildren<T>();
 }
 
-// A tutorial step is showing: the level is not over while the player is being taught, and the
-// hint follower has the pointer.
-bool TutorialRuns(const game::LevelBehaviour& level) {
-    // Kept between frames so that the look costs no allocation.
-    static std::vector<game::TutorialBase*> steps;
-    steps.clear();
-    level.sceneObject().GetComponentsInChildren(steps);
-    for (const game::TutorialBase* step : steps) {
-        if (step->isActiveAndEnabled()) return true;
-    }
-    return false;
+template <class T>
+std::size_t Pick(const std::vector<T>& items) {
+    return static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(items.size())));
 }
 
 }  // namespace
@@ -80,10 +74,10 @@ void AutoPlayer::OnUpdate() {
     game::LevelBehaviour* level = controller ? controller->CurrentLevel() : nullptr;
     if (!level) return;
     if (level->Handle() != level_) NewLevel(*level);
-    const bool taught = level->levelState == game::LevelState::Game && TutorialRuns(*level);
+    const bool taught = FollowsLesson(*level);
     if (!taught) elapsed_ += engine::Time::deltaTime();
     sinceAction_ += engine::Time::deltaTime();
-    game::LevelUIManager* screens = level->sceneObject().GetComponentInChildren<game::LevelUIManager>(true);
+    game::LevelUIManager* screens = parts_.screens.Get();
     if (!screens) {
         PlayWithoutScreens(*level);
         return;
@@ -96,10 +90,64 @@ float AutoPlayer::PauseBetweenActions() const {
     return secondsBetweenActions + (1.0f - std::clamp(skill, 0.0f, 1.0f)) * slowestExtraSeconds;
 }
 
-void AutoPlayer::NewLevel(const game::LevelBehaviour& level) {
+void AutoPlayer::NewLevel(game::LevelBehaviour& level) {
     level_ = level.Handle();
     elapsed_ = 0.0f;
     playsThisLevel_ = engine::Random::value() < winChance;
+    FindParts(level);
+}
+
+// A level's parts stay what they are while it is played: they are found once.
+void AutoPlayer::FindParts(game::LevelBehaviour& level) {
+    parts_ = LevelParts{};
+    game::LevelUIManager* screens = level.sceneObject().GetComponentInChildren<game::LevelUIManager>(true);
+    parts_.screens = screens;
+    if (const engine::SceneObject* gameScreen = screens ? screens->GameScreen.Get() : nullptr) {
+        parts_.buy = gameScreen->GetComponentInChildren<game::EntityCreateButton>(true);
+        parts_.upgrade = gameScreen->GetComponentInChildren<game::LevelUpSpawnCar_Button>(true);
+    }
+    parts_.vehicles = InLevel<game::VehicleController>(level);
+    parts_.grid = InLevel<game::VehicleGridController>(level);
+    parts_.paths = InLevel<game::PathController>(level);
+    parts_.spawner = InLevel<game::EnemySpawner>(level);
+    std::vector<game::GridBox*> cells;
+    level.sceneObject().GetComponentsInChildren(cells);
+    for (game::GridBox* cell : cells) {
+        parts_.cells.emplace_back(cell);
+        if (cell->CompareTag(LaneTag)) parts_.lanes.emplace_back(cell);
+    }
+    std::vector<game::TutorialBase*> steps;
+    level.sceneObject().GetComponentsInChildren(steps, true);
+    for (game::TutorialBase* step : steps) parts_.tutorialSteps.emplace_back(step);
+}
+
+const game::TutorialBase* AutoPlayer::ShowingStep() const {
+    for (const auto& step : parts_.tutorialSteps) {
+        if (step && step->isActiveAndEnabled()) return step.Get();
+    }
+    return nullptr;
+}
+
+// While a tutorial step shows, the hint follower has the pointer and the player waits: the level
+// is not over while the player is being taught. A step that shows for too long without giving way
+// waits for something that has left play; then the player plays on and the hints are put aside
+// until another step shows (not in the middle of a hint's drag, which holds the pointer down).
+bool AutoPlayer::FollowsLesson(const game::LevelBehaviour& level) {
+    const game::TutorialBase* step = level.levelState == game::LevelState::Game ? ShowingStep() : nullptr;
+    HintFollower* hints = sceneObject().GetComponent<HintFollower>();
+    if (step != lesson_.Get()) {
+        lesson_ = step;
+        lessonShownFor_ = 0.0f;
+        if (hints) hints->enabled(true);
+    }
+    if (!step) return false;
+    lessonShownFor_ += engine::Time::deltaTime();
+    if (lessonShownFor_ < secondsStuckInLesson) return true;
+    if (hints && hints->enabled()) {
+        if (hints->Holding()) return true;
+        hints->enabled(false);
+    }
+    return false;
 }
 
 void AutoPlayer::PlayWithoutScreens(game::LevelBehaviour& level) {
@@ -120,7 +168,7 @@ bool AutoPlayer::PlayWithScreens(game::LevelBehaviour& level, game::LevelUIManag
             return TryPress(start->GetComponentInChildren<engine::Button>());
         }
         case game::LevelState::Game:
-            return playsThisLevel_ && PlayTurn(level, screens);
+            return playsThisLevel_ && PlayTurn();
         case game::LevelState::Finish: {
             for (const engine::SceneObject* end : {screens._nextButton.Get(), screens._retryButton.Get()}) {
                 if (end && end->activeInHierarchy() && TryPress(end->GetComponent<engine::Button>())) return true;
@@ -132,54 +180,34 @@ bool AutoPlayer::PlayWithScreens(game::LevelBehaviour& level, game::LevelUIManag
 }
 
 // One action: the strategy's choice, or at a lower skill now and then a careless one.
-bool AutoPlayer::PlayTurn(game::LevelBehaviour& level, game::LevelUIManager& screens) {
-    const Shop shop = ShopOf(screens);
-    if (!Look(level, screens, shop)) return false;
+bool AutoPlayer::PlayTurn() {
+    if (!Look()) return false;
     // At full skill no draw is made, so the strategy's runs depend on the seed only through the game.
-    if (skill < 1.0f && engine::Random::value() >= skill) return PlayRandomTurn(level, shop);
-    return Carry(strategy_.Decide(sight_), shop);
+    if (skill < 1.0f && engine::Random::value() >= skill) return PlayRandomTurn();
+    return Carry(strategy_.Decide(sight_));
 }
 
-AutoPlayer::Shop AutoPlayer::ShopOf(const game::LevelUIManager& screens) {
-    Shop shop;
-    if (const engine::SceneObject* gameScreen = screens.GameScreen.Get()) {
-        shop.buy = gameScreen->GetComponentInChildren<game::EntityCreateButton>();
-        shop.upgrade = gameScreen->GetComponentInChildren<game::LevelUpSpawnCar_Button>();
-    }
-    return shop;
-}
-
-bool AutoPlayer::Look(game::LevelBehaviour& level, const game::LevelUIManager& screens, const Shop& shop) {
+bool AutoPlayer::Look() {
     sight_.Clear();
-    if (!InLevel<game::VehicleController>(level)) return false;
-    LookAtLanes(level);
-    LookAtBoard(level);
-    LookAtZombies(level);
-    LookAtCoins(screens, shop);
+    onBoard_.clear();
+    if (!parts_.vehicles) return false;
+    sight_.lanes = static_cast<int>(parts_.lanes.size());
+    LookAtBoard();
+    LookAtZombies();
+    LookAtCoins();
     return true;
 }
 
-// The lanes a vehicle can be dropped on, in the level's order.
-void AutoPlayer::LookAtLanes(game::LevelBehaviour& level) {
-    cells_.clear();
-    level.sceneObject().GetComponentsInChildren(cells_);
-    lanes_.clear();
-    for (game::GridBox* cell : cells_) {
-        if (cell->CompareTag(LaneTag)) lanes_.push_back(cell);
-    }
-    sight_.lanes = static_cast<int>(lanes_.size());
-}
-
 int AutoPlayer::LaneOf(const game::GridBox* cell) const {
-    const auto found = std::find(lanes_.begin(), lanes_.end(), cell);
-    return found == lanes_.end() ? -1 : static_cast<int>(found - lanes_.begin());
+    for (std::size_t i = 0; i < parts_.lanes.size(); ++i) {
+        if (parts_.lanes[i] == cell) return static_cast<int>(i);
+    }
+    return -1;
 }
 
 // The vehicles on board cells, the vehicles driving up the lanes, and the free cells.
-void AutoPlayer::LookAtBoard(game::LevelBehaviour& level) {
-    onBoard_.clear();
-    const game::VehicleController* vehicles = InLevel<game::VehicleController>(level);
-    for (const auto& entity : vehicles->entityList) {
+void AutoPlayer::LookAtBoard() {
+    for (const auto& entity : parts_.vehicles->entityList) {
         auto* vehicle = dynamic_cast<game::Entity_Vehicle*>(entity.Get());
         if (!vehicle || !vehicle->sceneObject().activeInHierarchy() || !vehicle->currentGridBox) continue;
         if (!vehicle->CompareTag(OnLaneTag)) {
@@ -197,26 +225,27 @@ void AutoPlayer::LookAtBoard(game::LevelBehaviour& level) {
         if (lane < 0 || !combat || !path) continue;
         sight_.laneVehicles.push_back({lane, vehicle->Level(), combat->_healt, path->Length() - cart->position});
     }
-    if (const auto* grid = InLevel<game::VehicleGridController>(level)) {
+    if (const game::VehicleGridController* grid = parts_.grid.Get()) {
         for (const auto& row : grid->grids) {
             for (const auto& cell : row.columns) sight_.freeCells += grid->IsGridAvailable(cell.Get()) ? 1 : 0;
         }
     }
 }
 
-// Every living zombie on a lane's path, walking or still stepping onto it at the far end.
-void AutoPlayer::LookAtZombies(const game::LevelBehaviour& level) {
-    const game::PathController* paths = InLevel<game::PathController>(level);
-    if (!paths) return;
-    zombies_.clear();
-    world().scene().FindAll(zombies_);
-    for (const game::EnemyCombatBehaviour* zombie : zombies_) {
-        const game::EnemyMovement* walk = zombie->_movement.Get();
+// Every living zombie the spawner has sent onto a lane's path, walking or still stepping onto it
+// at the far end.
+void AutoPlayer::LookAtZombies() {
+    const game::PathController* paths = parts_.paths.Get();
+    const game::EnemySpawner* spawner = parts_.spawner.Get();
+    if (!paths || !spawner) return;
+    for (const auto& entry : spawner->_enemies) {
+        const game::EnemyCombatBehaviour* zombie = entry.Get();
+        const game::EnemyMovement* walk = zombie ? zombie->_movement.Get() : nullptr;
         const engine::Path* path = walk ? walk->m_Path.Get() : nullptr;
-        if (!zombie->isAlive || !path) continue;
+        if (!path || !zombie->isAlive) continue;
         int lane = -1;
-        for (std::size_t i = 0; i < lanes_.size() && lane < 0; ++i) {
-            if (paths->GetPath(lanes_[i]) == path) lane = static_cast<int>(i);
+        for (std::size_t i = 0; i < parts_.lanes.size() && lane < 0; ++i) {
+            if (paths->GetPath(parts_.lanes[i].Get()) == path) lane = static_cast<int>(i);
         }
         if (lane < 0) continue;
         const float along = walk->OnPath() ? walk->m_Position : path->FromNativeUnits(walk->PosOnPath(), engine::PathUnits::Distance);
@@ -228,41 +257,44 @@ void AutoPlayer::LookAtZombies(const game::LevelBehaviour& level) {
 // The coins and what the buttons sell for. A button that cannot be pressed although the coins are
 // there sells nothing now; the upgrade is considered from the level whose start shows the upgrade
 // screen on.
-void AutoPlayer::LookAtCoins(const game::LevelUIManager& screens, const Shop& shop) {
-    if (!shop.buy || !shop.buy->_currencyContainer) return;
-    sight_.coins = shop.buy->_currencyContainer->TotalCoin();
+void AutoPlayer::LookAtCoins() {
+    const game::EntityCreateButton* buy = parts_.buy.Get();
+    if (!buy || !buy->_currencyContainer) return;
+    sight_.coins = buy->_currencyContainer->TotalCoin();
     const auto sells = [&](const game::ButtonPriceUpdater& button) {
         const int price = button.GetCurrentPrice();
         return price >= 0 && (sight_.coins < price || Pressable(button._button.Get())) ? price : -1;
     };
-    sight_.buyPrice = sells(*shop.buy);
+    sight_.buyPrice = sells(*buy);
+    const game::LevelUpSpawnCar_Button* upgrade = parts_.upgrade.Get();
     const int level = engine::StoredSettings::GetInt(game::LevelAdjustor::LevelKey, 1);
-    if (!shop.upgrade || level < screens._minUpgradeLevel) return;
-    sight_.upgradePrice = sells(*shop.upgrade);
-    const game::PriceListModel* prices = shop.buy->_priceList.Get();
-    const int nextStep = shop.buy->_startLevel + 1;
+    if (!upgrade || level < parts_.screens->_minUpgradeLevel) return;
+    sight_.upgradePrice = sells(*upgrade);
+    const game::PriceListModel* prices = buy->_priceList.Get();
+    const int nextStep = buy->_startLevel + 1;
     if (prices && nextStep <= prices->GetMaxLevel()) sight_.buyPriceAfterUpgrade = prices->GetPrice(nextStep);
 }
 
-bool AutoPlayer::Carry(const Decision& decision, const Shop& shop) {
+bool AutoPlayer::Carry(const Decision& decision) {
     const auto vehicle = [&](int index) -> const game::Entity_Vehicle* {
         return index >= 0 && index < static_cast<int>(onBoard_.size()) ? onBoard_[static_cast<std::size_t>(index)] : nullptr;
     };
     switch (decision.kind) {
         case Decision::Kind::Send: {
             const game::Entity_Vehicle* sent = vehicle(decision.vehicle);
-            const bool known = decision.lane >= 0 && decision.lane < static_cast<int>(lanes_.size());
-            return sent && known && SendToLane(*sent, *lanes_[static_cast<std::size_t>(decision.lane)]);
+            const bool known = decision.lane >= 0 && decision.lane < static_cast<int>(parts_.lanes.size());
+            const game::GridBox* lane = known ? parts_.lanes[static_cast<std::size_t>(decision.lane)].Get() : nullptr;
+            return sent && lane && SendToLane(*sent, *lane);
         }
         case Decision::Kind::Merge: {
             const game::Entity_Vehicle* dragged = vehicle(decision.vehicle);
             const game::Entity_Vehicle* onto = vehicle(decision.onto);
-            return dragged && onto && DragOnto(*dragged, *onto);
+            return dragged && onto && onto->currentGridBox && DragOnto(*dragged, *onto->currentGridBox);
         }
         case Decision::Kind::Buy:
-            return shop.buy && TryPress(shop.buy->_button.Get());
+            return parts_.buy && TryPress(parts_.buy->_button.Get());
         case Decision::Kind::Upgrade:
-            return shop.upgrade && TryPress(shop.upgrade->_button.Get());
+            return parts_.upgrade && TryPress(parts_.upgrade->_button.Get());
         case Decision::Kind::Wait:
             return false;
     }
@@ -271,35 +303,33 @@ bool AutoPlayer::Carry(const Decision& decision, const Shop& shop) {
 
 // A careless hand: one of buy, upgrade, a drag of a board vehicle onto a random cell or lane, or
 // nothing at all, with even chances.
-bool AutoPlayer::PlayRandomTurn(game::LevelBehaviour& level, const Shop& shop) {
+bool AutoPlayer::PlayRandomTurn() {
     const int choice = engine::Random::Range(0, 4);
-    if (choice == 0) return shop.buy && TryPress(shop.buy->_button.Get());
-    if (choice == 1) return shop.upgrade && TryPress(shop.upgrade->_button.Get());
+    if (choice == 0) return parts_.buy && TryPress(parts_.buy->_button.Get());
+    if (choice == 1) return parts_.upgrade && TryPress(parts_.upgrade->_button.Get());
     if (choice == 3 || onBoard_.empty()) return true;  // a moment spent looking
-    const game::Entity_Vehicle* vehicle = onBoard_[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(onBoard_.size())))];
-    cells_.clear();
-    level.sceneObject().GetComponentsInChildren(cells_);
-    if (cells_.empty()) return false;
-    const game::GridBox* target = cells_[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(cells_.size())))];
-    if (target->CompareTag(LaneTag)) return SendToLane(*vehicle, *target);
-    const auto from = WorldToScreen(vehicle->transform().position());
-    const auto to = WorldToScreen(target->transform().position());
-    if (!from || !to) return false;
-    Drag(*from, *to);
-    return true;
+    const game::Entity_Vehicle* vehicle = onBoard_[Pick(onBoard_)];
+    if (parts_.cells.empty()) return false;
+    const game::GridBox* target = parts_.cells[Pick(parts_.cells)].Get();
+    if (!target) return false;
+    return target->CompareTag(LaneTag) ? SendToLane(*vehicle, *target) : DragOnto(*vehicle, *target);
 }
 
+// The vehicle is let go over the lane's road a little way up from the base, where its path runs.
 bool AutoPlayer::SendToLane(const game::Entity_Vehicle& vehicle, const game::GridBox& lane) {
+    const engine::Path* path = parts_.paths ? parts_.paths->GetPath(&lane) : nullptr;
+    const glm::vec3 over = path ? path->EvaluatePosition(std::max(0.0f, path->Length() - DropAlongLane), engine::PathUnits::Distance)
+                                : lane.transform().position() + glm::vec3(0.0f, 0.0f, DropAlongLane);
     const auto from = WorldToScreen(vehicle.transform().position());
-    const auto to = WorldToScreen(lane.transform().position() + glm::vec3(0.0f, 0.0f, DropAlongLane));
+    const auto to = WorldToScreen(over);
     if (!from || !to) return false;
     Drag(*from, *to);
     return true;
 }
 
-bool AutoPlayer::DragOnto(const game::Entity_Vehicle& vehicle, const game::Entity_Vehicle& onto) {
+bool AutoPlayer::DragOnto(const game::Entity_Vehicle& vehicle, const game::GridBox& cell) {
     const auto from = WorldToScreen(vehicle.transform().position());
-    const auto to = WorldToScreen(onto.transform().position());
+    const auto to = WorldToScreen(cell.transform().position());
     if (!from || !to) return false;
     Drag(*from, *to);
     return true;
@@ -337,7 +367,7 @@ void AutoPlayer::Drag(glm::vec2 from, glm::vec2 to) {
 ENGINE_DESCRIBE(AutoPlayer, self, fields) {
     fields("secondsBeforePlay", self.secondsBeforePlay)("secondsBetweenActions", self.secondsBetweenActions)(
         "winChance", self.winChance)("secondsOfPlay", self.secondsOfPlay)("skill", self.skill)(
-        "slowestExtraSeconds", self.slowestExtraSeconds);
+        "slowestExtraSeconds", self.slowestExtraSeconds)("secondsStuckInLesson", self.secondsStuckInLesson);
 }
 
 }  // namespace crushlane

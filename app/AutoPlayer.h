@@ -15,22 +15,25 @@ class PointerScript;
 }  // namespace engine
 
 namespace game {
-class EnemyCombatBehaviour;
+class EnemySpawner;
 class Entity_Vehicle;
 class EntityCreateButton;
 class GridBox;
 class LevelBehaviour;
-class LevelUpSpawnCar_Button;
 class LevelUIManager;
+class LevelUpSpawnCar_Button;
+class PathController;
+class TutorialBase;
 class VehicleController;
+class VehicleGridController;
 }  // namespace game
 
 namespace crushlane {
 
 // Plays the current level as a player would, through the screen only: it taps the play, buy,
 // upgrade, next and retry buttons and drags vehicles with the pointer. What it does in play is
-// AutoPlayerStrategy's choice from what it sees of the board, the lanes and the coins. At the start of each level it decides,
-// with `winChance`, whether to set out to win it or to leave it to the zombies (and lose it). A
+// AutoPlayerStrategy's choice from what it sees of the board, the lanes and the coins, blended with
+// a careless hand at a lower `skill`. At the start of each level it decides, with `winChance`, whether to set out to win it or to leave it to the zombies (and lose it). A
 // level without screens (the loop built in code) is started, and ended directly as won or lost
 // with that chance.
 class AutoPlayer final : public engine::Behaviour {
@@ -45,6 +48,9 @@ public:
     float skill = 1.0f;
     // What the lowest skill adds to the pause between two actions.
     float slowestExtraSeconds = 1.5f;
+    // A tutorial step that shows this long (game time) without giving way to the next has lost
+    // what it waits for: the player plays on as usual, the hints aside.
+    float secondsStuckInLesson = 10.0f;
     // Levels without screens only: how long they run.
     float secondsOfPlay = 5.0f;
 
@@ -61,29 +67,41 @@ public:
     ENGINE_FIELDS;
 
 private:
-    // The game screen's two priced buttons.
-    struct Shop {
-        const game::EntityCreateButton* buy = nullptr;
-        const game::LevelUpSpawnCar_Button* upgrade = nullptr;
+    // What the player finds once per level: the screens and buttons, the board, the lanes and the
+    // spawner whose zombies it watches.
+    struct LevelParts {
+        engine::Ref<game::LevelUIManager> screens;
+        engine::Ref<game::EntityCreateButton> buy;
+        engine::Ref<game::LevelUpSpawnCar_Button> upgrade;
+        engine::Ref<game::VehicleController> vehicles;
+        engine::Ref<game::VehicleGridController> grid;
+        engine::Ref<game::PathController> paths;
+        engine::Ref<game::EnemySpawner> spawner;
+        // The lanes a vehicle can be dropped on, in the level's order; every cell, lanes included.
+        std::vector<engine::Ref<game::GridBox>> lanes;
+        std::vector<engine::Ref<game::GridBox>> cells;
+        std::vector<engine::Ref<game::TutorialBase>> tutorialSteps;
     };
 
-    void NewLevel(const game::LevelBehaviour& level);
+    void NewLevel(game::LevelBehaviour& level);
+    void FindParts(game::LevelBehaviour& level);
+    const game::TutorialBase* ShowingStep() const;
+    bool FollowsLesson(const game::LevelBehaviour& level);
     void PlayWithoutScreens(game::LevelBehaviour& level);
     bool PlayWithScreens(game::LevelBehaviour& level, game::LevelUIManager& screens);
-    bool PlayTurn(game::LevelBehaviour& level, game::LevelUIManager& screens);
-    bool PlayRandomTurn(game::LevelBehaviour& level, const Shop& shop);
+    bool PlayTurn();
+    bool PlayRandomTurn();
 
-    // What the player sees, into sight_ (with the objects behind its numbers in onBoard_, lanes_).
-    bool Look(game::LevelBehaviour& level, const game::LevelUIManager& screens, const Shop& shop);
-    void LookAtBoard(game::LevelBehaviour& level);
-    void LookAtLanes(game::LevelBehaviour& level);
-    void LookAtZombies(const game::LevelBehaviour& level);
-    void LookAtCoins(const game::LevelUIManager& screens, const Shop& shop);
+    // What the player sees, into sight_ (with the vehicles behind its numbers in onBoard_).
+    bool Look();
+    void LookAtBoard();
+    void LookAtZombies();
+    void LookAtCoins();
     int LaneOf(const game::GridBox* cell) const;
 
-    bool Carry(const Decision& decision, const Shop& shop);
+    bool Carry(const Decision& decision);
     bool SendToLane(const game::Entity_Vehicle& vehicle, const game::GridBox& lane);
-    bool DragOnto(const game::Entity_Vehicle& vehicle, const game::Entity_Vehicle& onto);
+    bool DragOnto(const game::Entity_Vehicle& vehicle, const game::GridBox& cell);
     bool TryPress(const engine::Button* button);
     float PauseBetweenActions() const;
 
@@ -91,7 +109,6 @@ private:
     void Drag(glm::vec2 from, glm::vec2 to);
     engine::PointerScript& Pointer();
 
-    static Shop ShopOf(const game::LevelUIManager& screens);
     static glm::vec2 ScreenOf(const engine::Button& button);
     static bool Pressable(const engine::Button* button);
 
@@ -103,13 +120,14 @@ private:
     int drags_ = 0;
     int highestVehicleLevel_ = 0;
     engine::ObjectHandle level_;
+    LevelParts parts_;
+    // The tutorial step showing, and for how long.
+    engine::Ref<game::TutorialBase> lesson_;
+    float lessonShownFor_ = 0.0f;
     AutoPlayerStrategy strategy_;
     // Kept between frames so that a turn allocates nothing once the lists have grown.
     Sight sight_;
     std::vector<game::Entity_Vehicle*> onBoard_;
-    std::vector<game::GridBox*> lanes_;
-    std::vector<game::GridBox*> cells_;
-    std::vector<game::EnemyCombatBehaviour*> zombies_;
 };
 
 }  // namespace crushlane

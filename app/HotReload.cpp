@@ -1,11 +1,13 @@
 #include "app/HotReload.h"
 
+#include <set>
 #include <sstream>
 
 #include "app/ValidateCommand.h"
 #include "engine/core/SceneObject.h"  // before the asset headers, which use it
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/LoadReport.h"
+#include "engine/assets/ProjectSettings.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Scene.h"
 #include "engine/time/World.h"
@@ -14,21 +16,47 @@ namespace crushlane {
 
 namespace fs = std::filesystem;
 
-HotReload::HotReload(engine::World& world, fs::path folder, std::unique_ptr<engine::AssetDatabase>& database)
-    : world_(world), folder_(folder), database_(database), watch_(std::move(folder)) {}
+HotReload::HotReload(engine::World& world, fs::path folder, std::unique_ptr<engine::AssetDatabase>& database,
+                     std::chrono::milliseconds interval)
+    : world_(world),
+      folder_(folder),
+      database_(database),
+      watch_(std::move(folder)),
+      interval_(interval),
+      lastLook_(std::chrono::steady_clock::now()) {}
 
 std::string HotReload::Describe(const std::vector<std::string>& changed) {
     if (changed.size() == 1) return changed.front();
     return std::to_string(changed.size()) + " files";
 }
 
+std::vector<std::string> HotReload::Concerning(const std::vector<std::string>& changed) const {
+    if (refused_) return changed;
+    std::set<std::string, std::less<>> used{engine::ProjectSettings::FileName, database_->project().startScene};
+    for (const engine::LoadedAsset& asset : database_->Loaded()) used.insert(asset.path);
+    std::vector<std::string> concerning;
+    for (const std::string& file : changed) {
+        if (used.contains(file)) concerning.push_back(file);
+    }
+    return concerning;
+}
+
 HotReload::Result HotReload::AtFrameBoundary(std::ostream& out, std::ostream& err) {
-    const std::vector<std::string> changed = watch_.Poll();
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastLook_ < interval_) return Result::Unchanged;
+    lastLook_ = now;
+    const std::vector<std::string> changed = Concerning(watch_.Poll());
     if (changed.empty()) return Result::Unchanged;
     return Reload(changed, out, err);
 }
 
 HotReload::Result HotReload::Reload(const std::vector<std::string>& changed, std::ostream& out, std::ostream& err) {
+    const Result result = Rebuild(changed, out, err);
+    refused_ = result == Result::Refused;
+    return result;
+}
+
+HotReload::Result HotReload::Rebuild(const std::vector<std::string>& changed, std::ostream& out, std::ostream& err) {
     const std::string prefix = "crushlane: play: ";
     const std::string what = Describe(changed);
     std::ostringstream problems;

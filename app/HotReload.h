@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -25,21 +26,32 @@ public:
     enum class Result { Unchanged, Reloaded, Refused };
 
     // `database` holds what the running game was loaded from and is replaced on each reload. The
-    // folder's files as they are now count as seen, so make this before the game is loaded.
-    HotReload(engine::World& world, std::filesystem::path folder, std::unique_ptr<engine::AssetDatabase>& database);
+    // folder's files as they are now count as seen, so make this before the game is loaded. The
+    // folder is looked at once per `interval` of wall time at most (0: at every frame boundary).
+    HotReload(engine::World& world, std::filesystem::path folder, std::unique_ptr<engine::AssetDatabase>& database,
+              std::chrono::milliseconds interval = std::chrono::milliseconds(250));
 
-    // Called between two frames: a poll of the folder, and a reload once saves have settled.
+    // Called between two frames: a look at the folder, when one is due, and a reload once saves
+    // of files the running game was built from have settled. Other files (notes, pictures) are
+    // left alone.
     Result AtFrameBoundary(std::ostream& out, std::ostream& err);
     // The files named changed: reload now, if the folder passes.
     Result Reload(const std::vector<std::string>& changed, std::ostream& out, std::ostream& err);
 
 private:
+    Result Rebuild(const std::vector<std::string>& changed, std::ostream& out, std::ostream& err);
     static std::string Describe(const std::vector<std::string>& changed);
+    // The changed files the running game was built from; after a refused save, every changed file,
+    // since the mend may be a file the game has not read yet.
+    std::vector<std::string> Concerning(const std::vector<std::string>& changed) const;
 
     engine::World& world_;
     std::filesystem::path folder_;
     std::unique_ptr<engine::AssetDatabase>& database_;
     engine::FolderWatch watch_;
+    std::chrono::milliseconds interval_;
+    std::chrono::steady_clock::time_point lastLook_;
+    bool refused_ = false;  // the last save checked was refused
 };
 
 }  // namespace crushlane

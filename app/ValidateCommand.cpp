@@ -63,9 +63,11 @@ ValidateCommand::ValidateCommand(CLI::App& app)
     command_->add_option("--dump", dumpFile_, "Also write the start scene, as loaded, to FILE")->type_name("FILE");
     command_->add_flag("--watch", watch_, "Check again after every save and print what changed, until interrupted");
     command_->add_option("--interval", intervalMs_, "With --watch: milliseconds between two looks at the folder")
+        ->type_name("MS")
         ->capture_default_str()
         ->check(CLI::Range(1, 60000));
     command_->add_option("--polls", polls_, "With --watch: stop after N looks at the folder (0: until interrupted)")
+        ->type_name("N")
         ->capture_default_str()
         ->check(CLI::Range(0, 100000000));
 }

@@ -1,3 +1,4 @@
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -29,7 +30,7 @@ protected:
         engine::Random::InitState(7);
         world.Settings().SetInt(game::LevelAdjustor::LevelKey, storedLevel);
         database = std::make_unique<engine::AssetDatabase>(world, folder);
-        reload.emplace(world, folder, database);
+        reload.emplace(world, folder, database, std::chrono::milliseconds(0));  // a look at every boundary
         std::ostringstream loadOut;
         std::ostringstream loadErr;
         ASSERT_TRUE(crushlane::StartScene::Load(*database, folder, "play", loadOut, loadErr)) << loadErr.str();
@@ -79,13 +80,16 @@ protected:
     std::ostringstream err;
 };
 
-TEST_F(HotReloading, NothingSavedNothingRebuilt) {
+TEST_F(HotReloading, NothingTheGameIsBuiltFromSavedNothingRebuilt) {
     Start();
     game::LevelBehaviour* level = Level();
     ASSERT_NE(level, nullptr);
     for (int frame = 0; frame < 5; ++frame) {
         EXPECT_EQ(Boundary(), Result::Unchanged);
         world.Step();
+        // A designer's notes, a new level not listed anywhere yet.
+        if (frame == 1) std::ofstream(folder / "notes.txt") << "a fourth lane?\n";
+        if (frame == 2) std::ofstream(folder / "prefabs/levels/draft.json") << "{ \"name\": \"Draft\" }\n";
     }
     EXPECT_EQ(Level(), level);
     EXPECT_EQ(out.str() + err.str(), "");
@@ -155,6 +159,18 @@ TEST_F(HotReloading, ABrokenSaveKeepsTheRunningLevelAndPrintsItsProblems) {
     EXPECT_NE(Level(), nullptr);
     EXPECT_EQ(Controllers(), 1u);
     EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(HotReloading, AfterARefusedSaveANewFileThatMendsItIsReloaded) {
+    Start();
+    // The level names a price list that is not written yet...
+    Edit("prefabs/levels/level_template.json", R"("data/prices/vehicles.json")", R"("data/prices/new.json")");
+    EXPECT_EQ(AfterSave(), Result::Refused);
+    EXPECT_NE(err.str().find("data/prices/new.json"), std::string::npos) << err.str();
+    // ... and then is: the new file was never read by the game, and still brings the reload.
+    fs::copy_file(folder / "data/prices/vehicles.json", folder / "data/prices/new.json");
+    EXPECT_EQ(AfterSave(), Result::Reloaded) << err.str();
+    EXPECT_EQ(out.str(), "reloaded scenes/game.json: data/prices/new.json changed\n");
 }
 
 }  // namespace
