@@ -53,6 +53,7 @@ ProjectSettings ProjectSettings::Read(const JsonDocument& document, LoadReport& 
         }
     }
     if (const auto tags = root.find("tags"); tags != root.end()) {
+        settings.tagsLine = document.LineOf(*tags);
         if (!tags->is_array()) {
             error(*tags, "tags", "expected a list of tag names");
         } else {

@@ -453,7 +453,7 @@ void EnemyRules::CheckBases(const engine::ValidationContext& context, engine::Lo
     bool hasEnemies = false;
     context.ForEach<EnemyCombatBehaviour>([&hasEnemies](const EnemyCombatBehaviour&) { hasEnemies = true; });
     if (hasEnemies && !context.database().project().HasTag(EnemyCombatBehaviour::BaseTag)) {
-        report.Add({engine::ProjectSettings::FileName, 0, {}}, "tags",
+        report.Add({engine::ProjectSettings::FileName, context.database().project().tagsLine, {}}, "tags",
                    "has no \"Base\": zombies lose the level at the trigger tagged so");
     }
     for (const engine::ValidationContext::Tree& tree : context.trees()) {

@@ -323,7 +323,7 @@ void VehicleRules::CheckGameTags(const engine::ValidationContext& context, engin
     context.ForEach<Entity_Vehicle>([&hasVehicles](const Entity_Vehicle&) { hasVehicles = true; });
     const engine::ProjectSettings& project = context.database().project();
     if (!hasVehicles || project.HasTag(Entity_Vehicle::VehicleTag)) return;
-    report.Add({engine::ProjectSettings::FileName, 0, {}}, "tags",
+    report.Add({engine::ProjectSettings::FileName, context.database().project().tagsLine, {}}, "tags",
                "has no \"Vehicle\": vehicles on a lane are tagged so, and a dump of a running level writes it");
 }
 
