@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/HintFollower.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeOf.h"
 #include "engine/path/Path.h"
@@ -73,7 +74,7 @@ void AutoPlayer::OnUpdate() {
     game::LevelBehaviour* level = controller ? controller->CurrentLevel() : nullptr;
     if (!level) return;
     if (level->Handle() != level_) NewLevel(*level);
-    const bool taught = level->levelState == game::LevelState::Game && TutorialRuns();
+    const bool taught = FollowsLesson(*level);
     if (!taught) elapsed_ += engine::Time::deltaTime();
     sinceAction_ += engine::Time::deltaTime();
     game::LevelUIManager* screens = parts_.screens.Get();
@@ -120,12 +121,33 @@ void AutoPlayer::FindParts(game::LevelBehaviour& level) {
     for (game::TutorialBase* step : steps) parts_.tutorialSteps.emplace_back(step);
 }
 
-// A tutorial step is showing: the level is not over while the player is being taught, and the
-// hint follower has the pointer.
-bool AutoPlayer::TutorialRuns() const {
-    return std::any_of(parts_.tutorialSteps.begin(), parts_.tutorialSteps.end(), [](const auto& step) {
-        return step && step->isActiveAndEnabled();
-    });
+const game::TutorialBase* AutoPlayer::ShowingStep() const {
+    for (const auto& step : parts_.tutorialSteps) {
+        if (step && step->isActiveAndEnabled()) return step.Get();
+    }
+    return nullptr;
+}
+
+// While a tutorial step shows, the hint follower has the pointer and the player waits: the level
+// is not over while the player is being taught. A step that shows for too long without giving way
+// waits for something that has left play; then the player plays on and the hints are put aside
+// until another step shows (not in the middle of a hint's drag, which holds the pointer down).
+bool AutoPlayer::FollowsLesson(const game::LevelBehaviour& level) {
+    const game::TutorialBase* step = level.levelState == game::LevelState::Game ? ShowingStep() : nullptr;
+    HintFollower* hints = sceneObject().GetComponent<HintFollower>();
+    if (step != lesson_.Get()) {
+        lesson_ = step;
+        lessonShownFor_ = 0.0f;
+        if (hints) hints->enabled(true);
+    }
+    if (!step) return false;
+    lessonShownFor_ += engine::Time::deltaTime();
+    if (lessonShownFor_ < secondsStuckInLesson) return true;
+    if (hints && hints->enabled()) {
+        if (hints->Holding()) return true;
+        hints->enabled(false);
+    }
+    return false;
 }
 
 void AutoPlayer::PlayWithoutScreens(game::LevelBehaviour& level) {
@@ -345,7 +367,7 @@ void AutoPlayer::Drag(glm::vec2 from, glm::vec2 to) {
 ENGINE_DESCRIBE(AutoPlayer, self, fields) {
     fields("secondsBeforePlay", self.secondsBeforePlay)("secondsBetweenActions", self.secondsBetweenActions)(
         "winChance", self.winChance)("secondsOfPlay", self.secondsOfPlay)("skill", self.skill)(
-        "slowestExtraSeconds", self.slowestExtraSeconds);
+        "slowestExtraSeconds", self.slowestExtraSeconds)("secondsStuckInLesson", self.secondsStuckInLesson);
 }
 
 }  // namespace crushlane

@@ -48,6 +48,9 @@ public:
     float skill = 1.0f;
     // What the lowest skill adds to the pause between two actions.
     float slowestExtraSeconds = 1.5f;
+    // A tutorial step that shows this long (game time) without giving way to the next has lost
+    // what it waits for: the player plays on as usual, the hints aside.
+    float secondsStuckInLesson = 10.0f;
     // Levels without screens only: how long they run.
     float secondsOfPlay = 5.0f;
 
@@ -82,7 +85,8 @@ private:
 
     void NewLevel(game::LevelBehaviour& level);
     void FindParts(game::LevelBehaviour& level);
-    bool TutorialRuns() const;
+    const game::TutorialBase* ShowingStep() const;
+    bool FollowsLesson(const game::LevelBehaviour& level);
     void PlayWithoutScreens(game::LevelBehaviour& level);
     bool PlayWithScreens(game::LevelBehaviour& level, game::LevelUIManager& screens);
     bool PlayTurn();
@@ -117,6 +121,9 @@ private:
     int highestVehicleLevel_ = 0;
     engine::ObjectHandle level_;
     LevelParts parts_;
+    // The tutorial step showing, and for how long.
+    engine::Ref<game::TutorialBase> lesson_;
+    float lessonShownFor_ = 0.0f;
     AutoPlayerStrategy strategy_;
     // Kept between frames so that a turn allocates nothing once the lists have grown.
     Sight sight_;

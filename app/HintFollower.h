@@ -23,6 +23,9 @@ public:
     void OnUpdate() override;
     ENGINE_FIELDS;
 
+    // Between the press on a select hint and the release of its swipe: the pointer is held down.
+    bool Holding() const { return phase_ == Phase::Holding; }
+
     // Gestures made so far.
     int Taps() const { return taps_; }
     int Drags() const { return drags_; }

@@ -61,6 +61,7 @@ ValidateCommand::ValidateCommand(CLI::App& app)
     command_->add_option("DIR", folder_, "Assets folder (default: the game's own, found from here or from the binary)")
         ->type_name("DIR");
     command_->add_option("--dump", dumpFile_, "Also write the start scene, as loaded, to FILE")->type_name("FILE");
+    command_->add_flag("--all", all_, "Print every problem, also those that only follow from another one");
     command_->add_flag("--watch", watch_, "Check again after every save and print what changed, until interrupted");
     command_->add_option("--interval", intervalMs_, "With --watch: milliseconds between two looks at the folder")
         ->type_name("MS")
@@ -153,7 +154,8 @@ int ValidateCommand::Run(std::ostream& out, std::ostream& err) {
     engine::AssetValidator validator(database);
     validator.Run(report);
 
-    report.Print(out, FilePrefix(*folder));
+    report.Print(out, FilePrefix(*folder),
+                 all_ ? engine::LoadReport::FollowUps::All : engine::LoadReport::FollowUps::Fold);
 
     int exitCode = report.HasErrors() ? kExitFailed : 0;
     if (!dumpFile_.empty()) {
@@ -178,7 +180,13 @@ int ValidateCommand::Run(std::ostream& out, std::ostream& err) {
     }
 
     err << prefix << validator.FilesChecked() << " files checked, " << report.Count()
-        << (report.Count() == 1 ? " problem\n" : " problems\n");
+        << (report.Count() == 1 ? " problem" : " problems");
+    const std::size_t followUps = report.FollowUpCount();
+    if (followUps > 0) {
+        err << " (" << followUps << (followUps == 1 ? " follows" : " follow") << " from the others"
+            << (all_ ? ")" : "; --all lists every one)");
+    }
+    err << "\n";
     return exitCode;
 }
 

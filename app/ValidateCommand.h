@@ -10,10 +10,11 @@
 
 namespace crushlane {
 
-// `crushlane validate [DIR] [--dump FILE]`: loads every asset under DIR (by default the game's
-// assets folder) and checks the data rules. Prints one line per problem and exits 1, or exits 0
-// when everything is clean. --dump writes the start scene, as loaded, to FILE. --watch checks
-// again after every save and prints what changed (see ValidateWatch) until interrupted.
+// `crushlane validate [DIR] [--all] [--dump FILE]`: loads every asset under DIR (by default the
+// game's assets folder) and checks the data rules. Prints one line per problem, the causes first
+// with what follows from each folded under it (--all: every line), and exits 1, or exits 0 when
+// everything is clean. --dump writes the start scene, as loaded, to FILE. --watch checks again
+// after every save and prints what changed (see ValidateWatch) until interrupted.
 class ValidateCommand : public Command {
 public:
     explicit ValidateCommand(CLI::App& app);
@@ -43,6 +44,7 @@ private:
     CLI::App* command_;
     std::string folder_;
     std::string dumpFile_;
+    bool all_ = false;
     bool watch_ = false;
     int intervalMs_ = 250;
     int polls_ = 0;

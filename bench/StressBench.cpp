@@ -8,9 +8,11 @@
 //
 // Beside it, in the same run, the same bodies in a plain Bullet world (AgainstBareBullet): blocks of
 // whole frames, of the engine's physics step alone, and of the plain world's step alternate, so
-// that the load of the machine falls on all three alike.
+// that the load of the machine falls on all three alike; the ratios are the medians of the rounds'
+// ratios, with their quartiles beside them.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -20,6 +22,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ContactKeySet.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Clock.h"
@@ -49,6 +52,10 @@ void ZombiesAndVehicles(benchmark::State& state) {
     state.counters["vehicles_out"] = play.VehiclesOut();
     state.counters["kills"] = play.kills - killsBefore;
     state.counters["allocations_per_frame"] = static_cast<double>(count.allocations) / frames;
+    const double steadyFrames = frames - static_cast<double>(count.framesBringingNewObjects);
+    state.counters["allocations_per_steady_frame"] =
+        steadyFrames > 0.0 ? static_cast<double>(count.allocations) / steadyFrames : 0.0;
+    state.counters["steady_frames"] = steadyFrames;
     state.counters["frames_with_allocations"] = static_cast<double>(count.framesWithAllocations);
     state.counters["frames_bringing_new_objects"] = static_cast<double>(count.framesBringingNewObjects);
     state.counters["new_object_allocations"] = static_cast<double>(count.newObjectAllocations);
@@ -69,27 +76,31 @@ double MicrosecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
-// The engine's pair rules in plain Bullet terms: no pair without a moving body, none within one body
-// (the user index holds the body's id), none between a kinematic body and a solid static collider.
+// The engine's pair rules in plain Bullet terms, read from what the engine puts on its bodies
+// (PhysicsWorld::PairGroup): the proxies' groups and masks tell the kinds of body apart, the user
+// indices hold the ids of the body's rigid body and of the outermost one above it.
 class SamePairs final : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+        if ((proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) == 0 ||
+            (proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask) == 0) {
+            return false;
+        }
         const auto& a = *static_cast<const btCollisionObject*>(proxy0->m_clientObject);
         const auto& b = *static_cast<const btCollisionObject*>(proxy1->m_clientObject);
-        if (a.getUserIndex() == 0 && b.getUserIndex() == 0) return false;
         if (a.getUserIndex() == b.getUserIndex()) return false;
-        return !KinematicAgainstSolidStatic(a, b) && !KinematicAgainstSolidStatic(b, a);
-    }
-
-private:
-    static bool Solid(const btCollisionObject& object) { return object.hasContactResponse(); }
-    static bool KinematicAgainstSolidStatic(const btCollisionObject& kinematic, const btCollisionObject& other) {
-        return kinematic.isKinematicObject() && other.isStaticObject() && Solid(kinematic) && Solid(other);
+        constexpr int Kinematic = engine::PhysicsWorld::KinematicSolid | engine::PhysicsWorld::KinematicTrigger;
+        const bool bothKinematic =
+            (proxy0->m_collisionFilterGroup & Kinematic) != 0 && (proxy1->m_collisionFilterGroup & Kinematic) != 0;
+        return !bothKinematic || a.getUserIndex2() != b.getUserIndex2();
     }
 };
 
 // A plain Bullet world holding copies of the bodies the engine simulates right now (sharing their
-// shapes), set up as the engine sets up its own; kinematic bodies go on at the speed they had.
+// shapes), set up as the engine sets up its own; kinematic bodies go on at the speed they had. After
+// each step it does what a game that reports the starts of contacts must do: every manifold with a
+// point within the contact distance is a touching pair, keyed by its two colliders' ids; the keys
+// the last step did not have are starts, in key order, and their points are copied.
 class BareWorld {
 public:
     explicit BareWorld(const engine::PhysicsWorld& physics) {
@@ -98,9 +109,9 @@ public:
                                        ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
         world_.setForceUpdateAllAabbs(false);
         world_.getPairCache()->setOverlapFilterCallback(&filter_);
-        physics.ForEachSimulatedBody([this](const engine::Collider&, const btRigidBody& source, int bodyId) {
-            Copy(source, bodyId);
-        });
+        physics.ForEachSimulatedBody([this](const engine::Collider&, const btRigidBody& source, int) { Copy(source); });
+        starts_.reserve(1024);
+        points_.reserve(4096);
     }
     BareWorld(const BareWorld&) = delete;
     BareWorld& operator=(const BareWorld&) = delete;
@@ -116,13 +127,25 @@ public:
             kinematic_[i]->setWorldTransform(placed);
         }
         world_.stepSimulation(dt, 0, dt);
+        FindContactStarts();
     }
 
     std::size_t bodyCount() const { return bodies_.size(); }
     std::size_t pairCount() { return static_cast<std::size_t>(world_.getPairCache()->getNumOverlappingPairs()); }
+    std::size_t touchingCount() const { return touching_.size(); }
 
 private:
-    void Copy(const btRigidBody& source, int bodyId) {
+    struct Start {
+        std::uint64_t key;
+        const btPersistentManifold* manifold;
+    };
+    struct Point {
+        btVector3 position;
+        btVector3 normal;
+        btScalar distance;
+    };
+
+    void Copy(const btRigidBody& source) {
         const btScalar mass = source.getInvMass() > 0.0f ? 1.0f / source.getInvMass() : 0.0f;
         auto* shape = const_cast<btCollisionShape*>(source.getCollisionShape());
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, source.getLocalInertia());
@@ -134,8 +157,11 @@ private:
         body->setAngularVelocity(source.getAngularVelocity());
         body->setDamping(source.getLinearDamping(), source.getAngularDamping());
         body->setFlags(source.getFlags());
-        body->setUserIndex(bodyId);
-        world_.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        body->setUserIndex(source.getUserIndex());
+        body->setUserIndex2(source.getUserIndex2());
+        body->setUserIndex3(source.getUserIndex3());
+        const btBroadphaseProxy& proxy = *source.getBroadphaseHandle();
+        world_.addRigidBody(body.get(), proxy.m_collisionFilterGroup, proxy.m_collisionFilterMask);
         body->setGravity(source.getGravity());
         body->forceActivationState(source.getActivationState());
         if (source.isKinematicObject()) {
@@ -143,6 +169,38 @@ private:
             speeds_.push_back(source.getLinearVelocity());
         }
         bodies_.push_back(std::move(body));
+    }
+
+    static bool Touches(const btPersistentManifold& manifold) {
+        for (int p = 0; p < manifold.getNumContacts(); ++p) {
+            if (manifold.getContactPoint(p).getDistance() <= engine::PhysicsWorld::ContactOffset) return true;
+        }
+        return false;
+    }
+
+    void FindContactStarts() {
+        touchingNow_.Clear();
+        starts_.clear();
+        for (int m = 0; m < dispatcher_.getNumManifolds(); ++m) {
+            const btPersistentManifold* manifold = dispatcher_.getManifoldByIndexInternal(m);
+            if (!Touches(*manifold)) continue;
+            const int a = manifold->getBody0()->getUserIndex3();
+            const int b = manifold->getBody1()->getUserIndex3();
+            const std::uint64_t key = (std::uint64_t{static_cast<std::uint32_t>(std::min(a, b))} << 32) |
+                                      static_cast<std::uint32_t>(std::max(a, b));
+            if (touchingNow_.Insert(key) && !touching_.Contains(key)) starts_.push_back({key, manifold});
+        }
+        std::sort(starts_.begin(), starts_.end(), [](const Start& x, const Start& y) { return x.key < y.key; });
+        points_.clear();
+        for (const Start& start : starts_) {
+            for (int p = 0; p < start.manifold->getNumContacts(); ++p) {
+                const btManifoldPoint& point = start.manifold->getContactPoint(p);
+                if (point.getDistance() > engine::PhysicsWorld::ContactOffset) continue;
+                points_.push_back({(point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f,
+                                   point.m_normalWorldOnB, point.getDistance()});
+            }
+        }
+        std::swap(touching_, touchingNow_);
     }
 
     btDefaultCollisionConfiguration configuration_;
@@ -154,6 +212,10 @@ private:
     std::vector<std::unique_ptr<btRigidBody>> bodies_;
     std::vector<btRigidBody*> kinematic_;
     std::vector<btVector3> speeds_;
+    engine::ContactKeySet touching_;
+    engine::ContactKeySet touchingNow_;
+    std::vector<Start> starts_;
+    std::vector<Point> points_;
 };
 
 // Counts the physics steps of the frames, to set the plain world the same number.
@@ -206,8 +268,22 @@ private:
 
 constexpr int BareWarmUpFrames = 600;
 constexpr int BlockFrames = 30;
-constexpr int Rounds = 20;
+// Steps a new plain world takes before it is timed: its first step makes every pair, manifold and
+// contact, which the engine's world, long in play, made long ago.
+constexpr int BareSettlingSteps = 3;
+constexpr int Rounds = 24;
 
+double Quantile(std::vector<double> values, double q) {
+    std::sort(values.begin(), values.end());
+    const double at = q * static_cast<double>(values.size() - 1);
+    const auto below = static_cast<std::size_t>(at);
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (at - static_cast<double>(below));
+}
+
+// Each round times a block of whole frames, one of the plain world's steps and one of the engine's
+// physics steps (the two step blocks in turns first), so that the load of the machine falls on all
+// three alike; the ratios are taken within each round, and their median and quartiles reported.
 void AgainstBareBullet(benchmark::State& state) {
     testkit::EnemyPlay::Load load;
     load.zombies = static_cast<int>(state.range(0));
@@ -220,9 +296,9 @@ void AgainstBareBullet(benchmark::State& state) {
         world.Step();
     }
     engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world);
-    double frameTime = 0.0, engineStepTime = 0.0, bareStepTime = 0.0;
-    long frameSteps = 0, measuredSteps = 0;
-    double bodies = 0.0, enginePairs = 0.0, barePairs = 0.0;
+    std::vector<double> frameSteps, bareSteps, engineSteps, physicsRatios, frameRatios;
+    double stepsPerFrame = 0.0, bodies = 0.0, enginePairs = 0.0, barePairs = 0.0;
+    double engineTouching = 0.0, bareTouching = 0.0;
     for (auto _ : state) {
         for (int round = 0; round < Rounds; ++round) {
             const long stepsBefore = steps.steps;
@@ -231,40 +307,60 @@ void AgainstBareBullet(benchmark::State& state) {
                 play.BeforeFrame();
                 world.Step();
             }
-            frameTime += MicrosecondsSince(frames);
-            frameSteps += steps.steps - stepsBefore;
+            const double frameTime = MicrosecondsSince(frames);
+            const long framePhysicsSteps = std::max(steps.steps - stepsBefore, 1L);
 
-            {
-                BareWorld bare(physics);
-                const auto bareStart = Clock::now();
+            BareWorld bare(physics);
+            for (int i = 0; i < BareSettlingSteps; ++i) bare.Step(engine::Clock::FixedStep);
+            EnginePhysicsSteps engineSide(world, physics);
+            double bareTime = 0.0, engineTime = 0.0;
+            const auto timeBare = [&] {
+                const auto start = Clock::now();
                 for (int i = 0; i < BlockFrames; ++i) bare.Step(engine::Clock::FixedStep);
-                bareStepTime += MicrosecondsSince(bareStart);
-                bodies += static_cast<double>(bare.bodyCount());
-                barePairs += static_cast<double>(bare.pairCount());
+                bareTime = MicrosecondsSince(start);
+            };
+            const auto timeEngine = [&] {
+                const auto start = Clock::now();
+                for (int i = 0; i < BlockFrames; ++i) engineSide.Step(engine::Clock::FixedStep);
+                engineTime = MicrosecondsSince(start);
+            };
+            if (round % 2 == 0) {
+                timeBare();
+                timeEngine();
+            } else {
+                timeEngine();
+                timeBare();
             }
 
-            EnginePhysicsSteps engineSteps(world, physics);
-            const auto engineStart = Clock::now();
-            for (int i = 0; i < BlockFrames; ++i) engineSteps.Step(engine::Clock::FixedStep);
-            engineStepTime += MicrosecondsSince(engineStart);
+            frameSteps.push_back(frameTime / static_cast<double>(framePhysicsSteps));
+            bareSteps.push_back(bareTime / BlockFrames);
+            engineSteps.push_back(engineTime / BlockFrames);
+            physicsRatios.push_back(engineSteps.back() / bareSteps.back());
+            frameRatios.push_back(frameSteps.back() / bareSteps.back());
+            stepsPerFrame += static_cast<double>(framePhysicsSteps) / BlockFrames;
+            bodies += static_cast<double>(bare.bodyCount());
+            barePairs += static_cast<double>(bare.pairCount());
             enginePairs += static_cast<double>(physics.broadphasePairCount());
-            measuredSteps += BlockFrames;
+            bareTouching += static_cast<double>(bare.touchingCount());
+            engineTouching += static_cast<double>(physics.touchingPairCount());
         }
     }
-    const double bareStep = bareStepTime / static_cast<double>(measuredSteps);
-    const double engineStep = engineStepTime / static_cast<double>(measuredSteps);
-    const double frameStep = frameTime / static_cast<double>(std::max(frameSteps, 1L));
-    const double blocks = static_cast<double>(Rounds) * static_cast<double>(state.iterations());
-    state.counters["bare_step_us"] = bareStep;
-    state.counters["engine_physics_step_us"] = engineStep;
-    state.counters["frame_per_physics_step_us"] = frameStep;
-    state.counters["physics_steps_per_frame"] =
-        static_cast<double>(frameSteps) / (blocks * static_cast<double>(BlockFrames));
-    state.counters["physics_ratio"] = engineStep / bareStep;
-    state.counters["frame_ratio"] = frameStep / bareStep;
-    state.counters["bodies"] = bodies / blocks;
-    state.counters["engine_pairs"] = enginePairs / blocks;
-    state.counters["bare_pairs"] = barePairs / blocks;
+    const auto rounds = static_cast<double>(physicsRatios.size());
+    state.counters["bare_step_us"] = Quantile(bareSteps, 0.5);
+    state.counters["engine_physics_step_us"] = Quantile(engineSteps, 0.5);
+    state.counters["frame_per_physics_step_us"] = Quantile(frameSteps, 0.5);
+    state.counters["physics_ratio"] = Quantile(physicsRatios, 0.5);
+    state.counters["physics_ratio_q1"] = Quantile(physicsRatios, 0.25);
+    state.counters["physics_ratio_q3"] = Quantile(physicsRatios, 0.75);
+    state.counters["frame_ratio"] = Quantile(frameRatios, 0.5);
+    state.counters["frame_ratio_q1"] = Quantile(frameRatios, 0.25);
+    state.counters["frame_ratio_q3"] = Quantile(frameRatios, 0.75);
+    state.counters["physics_steps_per_frame"] = stepsPerFrame / rounds;
+    state.counters["bodies"] = bodies / rounds;
+    state.counters["engine_pairs"] = enginePairs / rounds;
+    state.counters["bare_pairs"] = barePairs / rounds;
+    state.counters["engine_touching"] = engineTouching / rounds;
+    state.counters["bare_touching"] = bareTouching / rounds;
 }
 
 BENCHMARK(AgainstBareBullet)->Args({2000, 500})->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,8 @@
 #include "render/Window.h"
 
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include <epoxy/gl.h>
 
@@ -16,6 +18,36 @@ bool DisplayNamed() {
     return (x11 && *x11) || (wayland && *wayland) || (driver && *driver);
 }
 
+// SDL falls back to drivers that show nothing when the display's own driver does not start; that is
+// only right when SDL_VIDEODRIVER asked for one of them.
+bool ShowsNothing(const char* driver) {
+    const std::string_view name = driver ? driver : "";
+    if (name != "offscreen" && name != "dummy") return false;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return !(asked && std::string_view(asked).find(name) != std::string_view::npos);
+}
+
+// A virtual X server without other clients resets when its last client leaves, and SDL's own probe
+// of the display is such a client: a connection made during the reset is refused, and SDL then
+// falls back to a window that shows nothing. Such a refusal lasts a few milliseconds, so the start
+// is tried again for a moment before the display counts as missing.
+bool StartVideo(std::string& error) {
+    constexpr int Attempts = 40;
+    constexpr Uint32 PauseMilliseconds = 25;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        if (attempt > 0) SDL_Delay(PauseMilliseconds);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = SDL_GetError();
+            continue;
+        }
+        if (!ShowsNothing(SDL_GetCurrentVideoDriver())) return true;
+        error = "the display did not answer (only SDL's invisible '" + std::string(SDL_GetCurrentVideoDriver()) +
+                "' driver started)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    return false;
+}
+
 }  // namespace
 
 bool Window::DisplayAvailable(std::string& why) {
@@ -23,8 +55,9 @@ bool Window::DisplayAvailable(std::string& why) {
         why = "no display (DISPLAY is not set)";
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        why = std::string("no display: ") + SDL_GetError();
+    std::string error;
+    if (!StartVideo(error)) {
+        why = "no display: " + error;
         return false;
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -37,7 +70,7 @@ Window::Window(const WindowOptions& options) {
     // from them are told apart by their touch id, so nothing is seen twice.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(std::string("no display: ") + SDL_GetError());
+    if (std::string error; !StartVideo(error)) throw WindowError("no display: " + error);
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -8,8 +8,10 @@
 #include "engine/assets/FolderAssetSource.h"
 #include "engine/assets/JsonDocument.h"
 #include "engine/assets/PrefabLoader.h"
+#include "engine/core/ClosestNames.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/time/World.h"
 
@@ -104,6 +106,12 @@ void AssetDatabase::Finish(bool keep) {
     std::erase_if(locations_, [](const auto& item) {
         return HandleTable::Resolve({static_cast<std::uint32_t>(item.first >> 32), static_cast<std::uint32_t>(item.first)}) == nullptr;
     });
+    std::erase_if(origins_, [](const auto& item) {
+        return HandleTable::Resolve({static_cast<std::uint32_t>(item.first >> 32), static_cast<std::uint32_t>(item.first)}) == nullptr;
+    });
+    std::erase_if(standInCauses_, [](const auto& item) {
+        return HandleTable::Resolve({static_cast<std::uint32_t>(item.first >> 32), static_cast<std::uint32_t>(item.first)}) == nullptr;
+    });
     std::erase_if(fieldLines_, [](const auto& item) {
         return HandleTable::Resolve({static_cast<std::uint32_t>(item.first >> 32), static_cast<std::uint32_t>(item.first)}) == nullptr;
     });
@@ -147,7 +155,7 @@ AssetDatabase::Lookup AssetDatabase::FindAny(const std::string& path, LoadReport
     const auto found = files_.find(path);
     if (found == files_.end()) return LoadFile(path, report);
     const FileEntry& entry = found->second;
-    if (entry.state == FileState::Failed) return {std::nullopt, entry.failure};
+    if (entry.state == FileState::Failed) return {std::nullopt, entry.failure, entry.cause};
     // A file still loading is found too: files may refer to each other.
     return {AsLoaded(path, entry), {}};
 }
@@ -169,7 +177,7 @@ AssetDatabase::Lookup AssetDatabase::FindForInstance(const std::string& path, Lo
         return {std::nullopt, Quote(path) + " is a data asset, not a prefab"};
     }
     // A copy needs the whole prefab, field values included.
-    if (found.asset && !ReadValues(path, report)) return {std::nullopt, files_.at(path).failure};
+    if (found.asset && !ReadValues(path, report)) return {std::nullopt, files_.at(path).failure, files_.at(path).cause};
     return found;
 }
 
@@ -196,21 +204,22 @@ AssetDatabase::Lookup AssetDatabase::LoadFile(const std::string& path, LoadRepor
     FileEntry& entry = files_[path];
     const std::string failed = Quote(path) + " failed to load";
     const std::size_t before = report.Revision();
+    const std::size_t count = report.Count();
 
     std::string error;
     std::unique_ptr<JsonDocument> document = ReadDocument(path, report, error);
     if (!document) {
-        entry.state = FileState::Failed;
+        // A file that is not there is the problem of the place that names it: no cause of its own.
+        MarkFailed(path, entry, report, count);
         entry.failure = error.empty() ? failed : error;
-        return {std::nullopt, entry.failure};
+        return {std::nullopt, entry.failure, entry.cause};
     }
     const json& root = document->root();
     if (!root.is_object()) {
         report.Add({path, document->LineOf(root), {}, {}, "expected an object (a prefab, a data asset or a scene), got " +
                                                               DescribeJsonValue(root)});
-        entry.state = FileState::Failed;
-        entry.failure = failed;
-        return {std::nullopt, failed};
+        MarkFailed(path, entry, report, count);
+        return {std::nullopt, failed, entry.cause};
     }
     entry.kind = KindOf(root);
     if (entry.kind == AssetKind::Scene) {
@@ -233,9 +242,8 @@ AssetDatabase::Lookup AssetDatabase::LoadFile(const std::string& path, LoadRepor
     entry.pendingValues = std::move(pending);
     pendingValues_.push_back(path);
     if (report.Revision() != before) {
-        entry.state = FileState::Failed;
-        entry.failure = failed;
-        return {std::nullopt, failed};
+        MarkFailed(path, entry, report, count);
+        return {std::nullopt, failed, entry.cause};
     }
     return {AsLoaded(path, entry), {}};
 }
@@ -245,6 +253,7 @@ bool AssetDatabase::ReadValues(const std::string& path, LoadReport& report) {
     if (!entry.pendingValues) return entry.state != FileState::Failed;
     const std::unique_ptr<PendingValues> pending = std::move(entry.pendingValues);
     const std::size_t before = report.Revision();
+    const std::size_t count = report.Count();
     loading_.push_back({path, true});
     if (pending->loader) {
         pending->loader->ApplyPrefabValues();
@@ -254,8 +263,7 @@ bool AssetDatabase::ReadValues(const std::string& path, LoadReport& report) {
     loading_.pop_back();
     if (entry.state == FileState::Failed) return false;
     if (report.Revision() != before) {
-        entry.state = FileState::Failed;
-        entry.failure = Quote(path) + " failed to load";
+        MarkFailed(path, entry, report, count);
         return false;
     }
     entry.state = FileState::Loaded;
@@ -279,7 +287,9 @@ void AssetDatabase::MakeDataAsset(const JsonDocument& document, FileEntry& entry
     };
     for (auto it = root.begin(); it != root.end(); ++it) {
         if (it.key() != "asset" && it.key() != "name" && it.key() != "fields") {
-            error(it.value(), it.key(), "unknown key (a data asset has: asset, name, fields)");
+            error(it.value(), it.key(),
+                  "unknown key" + ClosestNames::HintAfter(it.key(), {"asset", "name", "fields"}) +
+                      " (a data asset has: asset, name, fields)");
         }
     }
     const json& typeName = root["asset"];
@@ -365,7 +375,9 @@ std::optional<LoadedAsset> AssetDatabase::LoadAsset(std::string_view path, LoadR
     }
     if (!found.asset) {
         // Say why nothing came back, unless the file's own problems already do.
-        if (report.Revision() == before) report.Add({*normalized, 0, {}, {}, found.error});
+        if (report.Revision() == before) {
+            report.Add({*normalized, 0, {}, {}, found.error, found.cause, AssetError::Because(found.cause)});
+        }
         return std::nullopt;
     }
     // A load that failed as a whole took this file back out with it.
@@ -378,6 +390,59 @@ void AssetDatabase::ReportWrongType(std::string_view path, const DataAsset& asse
     report.Add({std::string(path), 0, {}, {},
                 "the data asset is " + (type ? "a " + type->name : std::string("of another type")) +
                     ", not of the type asked for"});
+}
+
+void AssetDatabase::MarkFailed(const std::string& path, FileEntry& entry, const LoadReport& report, std::size_t count) {
+    entry.state = FileState::Failed;
+    entry.failure = Quote(path) + " failed to load";
+    entry.cause = report.CauseSince(count, path);
+}
+
+std::string AssetDatabase::CauseOf(std::string_view path) const {
+    if (const auto scene = sceneCauses_.find(path); scene != sceneCauses_.end()) return scene->second;
+    const auto found = files_.find(path);
+    return found != files_.end() && found->second.state == FileState::Failed ? found->second.cause : std::string();
+}
+
+void AssetDatabase::RememberOrigin(const Object& copy, const Object& original) {
+    origins_[Key(copy)] = Ref<Object>(original);
+}
+
+std::string AssetDatabase::InheritedFrom(const Object& object, std::string_view field) const {
+    const auto writtenHere = [this](const Object& written, std::string_view name) -> std::optional<int> {
+        const auto lines = fieldLines_.find(Key(written));
+        return lines == fieldLines_.end() ? std::nullopt : lines->second.Find(name);
+    };
+    if (field.empty() || writtenHere(object, field)) return {};
+    // Copies of copies: the nearest prefab up the chain that wrote the value.
+    const Object* at = &object;
+    for (std::size_t depth = 0; depth < MaxNesting; ++depth) {
+        const auto origin = origins_.find(Key(*at));
+        if (origin == origins_.end() || !origin->second) return {};
+        at = origin->second.Get();
+        if (const std::optional<int> line = writtenHere(*at, field)) {
+            const auto location = locations_.find(Key(*at));
+            if (location == locations_.end()) return {};
+            return location->second.file + ":" + std::to_string(*line);
+        }
+    }
+    return {};
+}
+
+void AssetDatabase::RememberStandIn(const SceneObject& object, std::string cause) {
+    if (!cause.empty()) standInCauses_[Key(object)] = std::move(cause);
+}
+
+void AssetDatabase::RememberSceneFailure(const std::string& path, std::string cause) {
+    sceneCauses_[path] = std::move(cause);
+}
+
+std::string AssetDatabase::StandInCause(const SceneObject& object) const {
+    for (const Transform* at = &object.transform(); at; at = at->parent()) {
+        const auto found = standInCauses_.find(Key(at->sceneObject()));
+        if (found != standInCauses_.end()) return found->second;
+    }
+    return {};
 }
 
 bool AssetDatabase::HasFailed(std::string_view path) const {

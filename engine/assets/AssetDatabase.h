@@ -76,12 +76,22 @@ public:
 
     // True for a file that was loaded and had problems; they were reported when it was.
     bool HasFailed(std::string_view path) const;
+    // Where the problem lies that made a file (also a scene) fail to load ("file:line"), for the
+    // problems that follow from it; empty when it did not fail or the cause is not known.
+    std::string CauseOf(std::string_view path) const;
+    // The cause of the failed prefab instance an object stands in for, if the object or one of its
+    // parents is such a stand-in: whatever is missing from it follows from that.
+    std::string StandInCause(const SceneObject& object) const;
     // Every data asset and prefab loaded, by path.
     std::vector<LoadedAsset> Loaded() const;
     // The asset path of a data asset or template root loaded here; empty for anything else.
     std::string PathOf(const Object& object) const;
     // Where an object or component loaded here was written; the field's own line when known.
     std::optional<SourceLocation> Locate(const Object& object, std::string_view field = {}) const;
+    // For a component copied from a prefab that keeps the value of `field` the prefab gave it
+    // (the copy's own file did not write it): where that value was written ("file:line"). Empty
+    // when the copy's file wrote it, or nobody did.
+    std::string InheritedFrom(const Object& object, std::string_view field) const;
     // The registered type of a component or of a data asset loaded here.
     const TypeInfo* TypeOf(const Object& object) const;
 
@@ -116,6 +126,7 @@ private:
         Ref<SceneObject> prefab;
         std::string typeName;  // of the data asset
         std::string failure;   // what later uses of a failed file are told
+        std::string cause;     // where the problem lies that made it fail ("file:line")
         std::unique_ptr<PendingValues> pendingValues;  // set between the two steps
     };
     struct LoadingStep {
@@ -123,8 +134,13 @@ private:
         bool readingValues = false;  // the second step
     };
     struct Lookup {
+        Lookup() = default;
+        Lookup(std::optional<LoadedAsset> asset, std::string error = {}, std::string cause = {})
+            : asset(std::move(asset)), error(std::move(error)), cause(std::move(cause)) {}
+
         std::optional<LoadedAsset> asset;
         std::string error;  // for the place that named the file
+        std::string cause;  // when the error only follows from another problem: where that is
     };
 
     // Loads (or finds) a file by its normalized path: any kind, for a reference (no scenes), for a
@@ -149,6 +165,11 @@ private:
     void Finish(bool keep);
     static void DestroyTemplates(const std::vector<Ref<SceneObject>>& roots);
 
+    // Marks a file failed; its cause is found among the problems reported since the first `count`.
+    void MarkFailed(const std::string& path, FileEntry& entry, const LoadReport& report, std::size_t count);
+    void RememberStandIn(const SceneObject& object, std::string cause);
+    void RememberOrigin(const Object& copy, const Object& original);
+    void RememberSceneFailure(const std::string& path, std::string cause);
     void Remember(const Object& object, SourceLocation location);
     // The lines of a field's value and of the values inside it (see FieldLines).
     void RememberField(const Object& object, std::string_view fieldPath, const Json& value, const JsonDocument& document);
@@ -162,6 +183,9 @@ private:
     std::vector<std::string> newFiles_;       // files first met in the current load
     Transaction* transaction_ = nullptr;
     std::unordered_map<std::uint64_t, SourceLocation> locations_;
+    std::unordered_map<std::uint64_t, std::string> standInCauses_;
+    std::unordered_map<std::uint64_t, Ref<Object>> origins_;  // what a copied component was copied from
+    std::map<std::string, std::string, std::less<>> sceneCauses_;
     std::unordered_map<std::uint64_t, FieldLines> fieldLines_;
 };
 

@@ -24,4 +24,12 @@ std::string AssetError::Format() const {
     return oneLine;
 }
 
+std::string AssetError::FormatWithCause() const { return Format() + because; }
+
+std::string AssetError::Because(const std::string& cause) {
+    return cause.empty() ? std::string() : " (because " + cause + " failed to load)";
+}
+
+std::string AssetError::Where() const { return line > 0 ? file + ":" + std::to_string(line) : file; }
+
 }  // namespace engine

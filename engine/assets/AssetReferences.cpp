@@ -38,6 +38,24 @@ std::string AssetReferences::Describe(const Object& object) const {
     return type ? WithArticle(type->name) : std::string("a value of another type");
 }
 
+AssetReferences::Result AssetReferences::WithStandInCause(Result result, std::string_view objectPath) const {
+    if (result.error.empty()) return result;
+    // The deepest object the path reaches: the path's own object, or where it stopped.
+    SceneObject* deepest = scope_ == Scope::Prefab ? roots_.front() : nullptr;
+    std::string why;
+    for (std::size_t end = 0;; ++end) {
+        end = objectPath.find('/', end);
+        const std::string_view prefix = objectPath.substr(0, end);
+        SceneObject* reached = scope_ == Scope::Prefab ? ObjectPath::Find(*roots_.front(), prefix, why)
+                                                       : ObjectPath::FindAmong(roots_, prefix, why);
+        if (!reached) break;
+        deepest = reached;
+        if (end == std::string_view::npos) break;
+    }
+    if (deepest) result.cause = database_.StandInCause(*deepest);
+    return result;
+}
+
 AssetReferences::Result AssetReferences::Check(std::string_view text, Object& target, bool (*accepts)(const Object&),
                                                std::string_view targetName) const {
     if (accepts && !accepts(target)) {
@@ -76,14 +94,15 @@ AssetReferences::Result AssetReferences::Resolve(std::string_view text, bool (*a
         }
         SceneObject* object = scope_ == Scope::Prefab ? ObjectPath::Find(*roots_.front(), parts->objectPath, why)
                                                       : ObjectPath::FindAmong(roots_, parts->objectPath, why);
-        if (!object) return {nullptr, Quote(text) + " refers to nothing: " + why};
-        return Pick(text, *object, parts->hasComponent, parts->component, accepts, targetName);
+        if (!object) return WithStandInCause({nullptr, Quote(text) + " refers to nothing: " + why}, parts->objectPath);
+        return WithStandInCause(Pick(text, *object, parts->hasComponent, parts->component, accepts, targetName),
+                                parts->objectPath);
     }
 
     const std::optional<std::string> path = AssetPath::Normalize(parts->file, why);
     if (!path) return {nullptr, why};
     const AssetDatabase::Lookup found = database_.Find(*path, report_);
-    if (!found.asset) return {nullptr, found.error};
+    if (!found.asset) return {nullptr, found.error, found.cause};
     if (found.asset->dataAsset) {
         if (!parts->objectPath.empty() || parts->hasComponent) {
             return {nullptr, Quote(text) + ": " + Quote(*path) + " is a data asset; it has no objects or components"};

@@ -34,6 +34,9 @@ private:
 
     Result Pick(std::string_view text, SceneObject& object, bool hasComponent, const std::string& component,
                 bool (*accepts)(const Object&), std::string_view targetName) const;
+    // A reference into the file that names nothing, or the wrong thing: when the path runs into a
+    // stand-in for an instance that failed, the problem follows from that failure.
+    Result WithStandInCause(Result result, std::string_view objectPath) const;
     Result Check(std::string_view text, Object& target, bool (*accepts)(const Object&), std::string_view targetName) const;
 
     AssetDatabase& database_;

@@ -167,8 +167,10 @@ void AssetValidator::RunEngineRules(const ValidationContext& context, LoadReport
         const bool found = std::any_of(scenes_.begin(), scenes_.end(),
                                        [&](const StagedScene& scene) { return scene.path() == project.startScene; });
         if (!found) {
-            report.Add({ProjectSettings::FileName, 0, {}, "startScene",
-                        "'" + project.startScene + "' is not a scene of this folder that loads"});
+            const std::string cause = database_.CauseOf(project.startScene);
+            report.Add({ProjectSettings::FileName, project.startSceneLine, {}, "startScene",
+                        "'" + project.startScene + "' is not a scene of this folder that loads", cause,
+                        AssetError::Because(cause)});
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/assets/LoadReport.h"
 #include "engine/assets/ReferenceResolver.h"
 #include "engine/core/BindableEvent.h"
+#include "engine/core/ClosestNames.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
@@ -36,6 +37,13 @@ std::string NamesOf(const FieldList& fields) {
         names += (names.empty() ? "" : ", ") + std::string(entry.name);
     }
     return names.empty() ? "no fields" : names;
+}
+
+// "unknown field; did you mean 'color'? (MeshRenderer has: mesh, color)".
+std::string UnknownField(std::string_view name, const FieldList& fields, const std::string& owner) {
+    std::vector<std::string> known;
+    for (const FieldList::Entry& entry : fields.entries) known.emplace_back(entry.name);
+    return "unknown field" + ClosestNames::HintAfter(name, known) + " (" + owner + " has: " + NamesOf(fields) + ")";
 }
 
 int HexDigit(char c) {
@@ -183,8 +191,9 @@ FieldReader::FieldReader(const JsonDocument& document, LoadReport& report, Refer
                          std::string objectPath)
     : document_(document), report_(report), references_(references), objectPath_(std::move(objectPath)) {}
 
-void FieldReader::Error(const json& at, const std::string& fieldPath, std::string message) {
-    report_.Add({document_.file(), document_.LineOf(at), objectPath_, fieldPath, std::move(message)});
+void FieldReader::Error(const json& at, const std::string& fieldPath, std::string message, const std::string& cause) {
+    report_.Add({document_.file(), document_.LineOf(at), objectPath_, fieldPath, std::move(message), cause,
+                 AssetError::Because(cause)});
 }
 
 namespace {
@@ -228,7 +237,7 @@ std::optional<FieldHandle> FieldReader::FindField(const FieldList& fields, std::
     std::string walked = prefix + "." + std::string(first);
     const FieldList::Entry* entry = FindEntry(fields, first);
     if (!entry) {
-        Error(at, walked, "unknown field (" + prefix + " has: " + NamesOf(fields) + ")");
+        Error(at, walked, UnknownField(first, fields, prefix));
         return std::nullopt;
     }
     FieldHandle field = entry->field;
@@ -247,8 +256,7 @@ std::optional<FieldHandle> FieldReader::FindField(const FieldList& fields, std::
             field.type->describe(field.value, inside);
             const FieldList::Entry* inner = FindEntry(inside, name);
             if (!inner) {
-                Error(at, walked + "." + std::string(name),
-                      "unknown field (" + std::string(field.type->typeName) + " has: " + NamesOf(inside) + ")");
+                Error(at, walked + "." + std::string(name), UnknownField(name, inside, std::string(field.type->typeName)));
                 return std::nullopt;
             }
             walked += "." + std::string(name);
@@ -312,8 +320,7 @@ void FieldReader::ReadFields(const json& object, const FieldList& fields, const 
         const std::string path = prefix.empty() ? it.key() : prefix + "." + it.key();
         const FieldList::Entry* entry = FindEntry(fields, it.key());
         if (!entry) {
-            Error(it.value(), path, "unknown field (" + (prefix.empty() ? std::string("the type") : prefix) +
-                                        " has: " + NamesOf(fields) + ")");
+            Error(it.value(), path, UnknownField(it.key(), fields, prefix.empty() ? std::string("the type") : prefix));
             continue;
         }
         ReadValue(it.value(), entry->field, path);
@@ -494,7 +501,7 @@ void FieldReader::ReadReference(const json& value, FieldHandle field, const std:
     }
     const ReferenceResolver::Result found =
         references_.Resolve(value.get<std::string>(), field.type->accepts, field.type->targetName);
-    if (!found.error.empty()) return Error(value, fieldPath, found.error);
+    if (!found.error.empty()) return Error(value, fieldPath, found.error, found.cause);
     AssignReference(field, found.target);
 }
 
@@ -591,7 +598,9 @@ void FieldReader::ReadListener(const json& value, BoundListener& listener, const
     }
     for (auto it = value.begin(); it != value.end(); ++it) {
         if (it.key() != "target" && it.key() != "method" && it.key() != "argument") {
-            Error(it.value(), fieldPath, "unknown key " + Quote(it.key()) + " (a listener has target, method, argument)");
+            Error(it.value(), fieldPath, "unknown key " + Quote(it.key()) +
+                                             ClosestNames::HintAfter(it.key(), {"target", "method", "argument"}) +
+                                             " (a listener has target, method, argument)");
         }
     }
     const auto target = value.find("target");
@@ -603,7 +612,7 @@ void FieldReader::ReadListener(const json& value, BoundListener& listener, const
         return Error(value, fieldPath + ".method", "a listener needs the name of a \"method\"");
     }
     const ReferenceResolver::Result found = references_.Resolve(target->get<std::string>(), nullptr, "Object");
-    if (!found.error.empty()) return Error(*target, fieldPath + ".target", found.error);
+    if (!found.error.empty()) return Error(*target, fieldPath + ".target", found.error, found.cause);
     if (!found.target) return Error(*target, fieldPath + ".target", "a listener needs a target");
     const TypeInfo* targetType = references_.TypeOf(*found.target);
     const std::string methodName = method->get<std::string>();
@@ -660,7 +669,7 @@ void FieldReader::ReadListener(const json& value, BoundListener& listener, const
             }
             if (!argument->is_string()) return Error(*argument, argumentPath, wants + ", got " + DescribeJsonValue(*argument));
             const ReferenceResolver::Result object = references_.Resolve(argument->get<std::string>(), nullptr, "Object");
-            if (!object.error.empty()) return Error(*argument, argumentPath, object.error);
+            if (!object.error.empty()) return Error(*argument, argumentPath, object.error, object.cause);
             listener.argument = RefBase(object.target);
             return;
         }

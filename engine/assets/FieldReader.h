@@ -43,7 +43,8 @@ public:
 private:
     class MapKey;
 
-    void Error(const Json& at, const std::string& fieldPath, std::string message);
+    // `cause`: where the problem lies that this one only follows from, if any.
+    void Error(const Json& at, const std::string& fieldPath, std::string message, const std::string& cause = {});
     void ReadInt(const Json& value, FieldHandle field, const std::string& fieldPath);
     void ReadFloat(const Json& value, FieldHandle field, const std::string& fieldPath);
     bool ReadNumbers(const Json& value, std::size_t count, float* out, const std::string& fieldPath,

@@ -27,8 +27,23 @@ public:
     const std::vector<AssetError>& Errors() const { return errors_; }
     // One formatted line per problem, in the order found.
     std::vector<std::string> Lines() const;
-    // One line per problem, by file and then line, each file name after `filePrefix`.
-    void Print(std::ostream& out, std::string_view filePrefix = {}) const;
+
+    // How Print treats problems that follow from another one (AssetError::cause).
+    enum class FollowUps {
+        Fold,  // under their cause, indented: the first of them, then how many more there are
+        All,   // every one, with its cause named
+    };
+    // One line per problem, by file and then line, each file name after `filePrefix`. Folded, the
+    // causes are what the reader meets: a problem that only follows from another is not sorted
+    // among them but put under its cause.
+    void Print(std::ostream& out, std::string_view filePrefix = {}, FollowUps followUps = FollowUps::Fold) const;
+    // The problems that follow from another problem of this report.
+    std::size_t FollowUpCount() const;
+    // Where the cause of the problems found since the first `count` lies ("file:line"): the first of
+    // them written in `file` that is a cause itself, else the cause that one follows from, else the
+    // first cause found since. Empty when there is none. A file that fails to load is said to fail
+    // because of it.
+    std::string CauseSince(std::size_t count, std::string_view file) const;
     void Clear();
 
 private:

@@ -2,7 +2,9 @@
 
 #include <charconv>
 
+#include "engine/core/ClosestNames.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/TypeOf.h"
 
@@ -46,6 +48,13 @@ SceneObject* ChildNamed(const SceneObject& parent, const Segment& segment) {
 }
 
 std::string Describe(const Segment& segment) { return WithIndex(segment.name, segment.index); }
+
+// "; did you mean 'Cell0'?" among the children of an object, for a misspelt name in a path.
+std::string ChildHint(const SceneObject& parent, std::string_view name) {
+    std::vector<std::string> children;
+    for (const Transform* child : parent.transform().children()) children.push_back(child->sceneObject().name());
+    return ClosestNames::HintAfter(name, children);
+}
 
 }  // namespace
 
@@ -97,7 +106,7 @@ SceneObject* ObjectPath::Find(SceneObject& root, std::string_view path, std::str
         }
         SceneObject* next = ChildNamed(*current, segment);
         if (!next) {
-            why = "'" + walked + "' has no child '" + Describe(segment) + "'";
+            why = "'" + walked + "' has no child '" + Describe(segment) + "'" + ChildHint(*current, segment.name);
             return nullptr;
         }
         current = next;
@@ -118,7 +127,9 @@ SceneObject* ObjectPath::FindAmong(const std::vector<SceneObject*>& roots, std::
         if (root->name() != first.name || seen++ != first.index) continue;
         return Find(*root, slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1), why);
     }
-    why = "the scene has no root object '" + Describe(first) + "'";
+    std::vector<std::string> names;
+    for (const SceneObject* root : roots) names.push_back(root->name());
+    why = "the scene has no root object '" + Describe(first) + "'" + ClosestNames::HintAfter(first.name, names);
     return nullptr;
 }
 
@@ -132,7 +143,11 @@ Component* ObjectPath::FindComponent(const SceneObject& object, std::string_view
     const Segment segment = SplitIndex(selector);
     const TypeInfo* type = FindComponentType(segment.name);
     if (!type) {
-        why = "unknown component type '" + std::string(segment.name) + "'";
+        std::vector<std::string> components{"Transform"};
+        for (const TypeInfo* known : TypeRegistry::All()) {
+            if (known->category == TypeCategory::Component) components.push_back(known->name);
+        }
+        why = "unknown component type '" + std::string(segment.name) + "'" + ClosestNames::HintAfter(segment.name, components);
         return nullptr;
     }
     std::size_t seen = 0;

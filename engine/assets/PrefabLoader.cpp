@@ -54,8 +54,10 @@ constexpr const char* ObjectKeys = "name, tag, layer, active, transform, compone
 PrefabLoader::PrefabLoader(AssetDatabase& database, const JsonDocument& document, LoadReport& report)
     : database_(database), document_(document), report_(report), references_(database, report) {}
 
-void PrefabLoader::Error(const json& at, const std::string& objectPath, const std::string& field, std::string message) {
-    report_.Add({document_.file(), document_.LineOf(at), objectPath, field, std::move(message)});
+void PrefabLoader::Error(const json& at, const std::string& objectPath, const std::string& field, std::string message,
+                         const std::string& cause) {
+    report_.Add({document_.file(), document_.LineOf(at), objectPath, field, std::move(message), cause,
+                 AssetError::Because(cause)});
 }
 
 SceneObject* PrefabLoader::BuildPrefabTree(std::string_view defaultName, const std::function<void(SceneObject&)>& onRoot) {
@@ -85,13 +87,14 @@ std::vector<SceneObject*> PrefabLoader::BuildScene(const json& objects, SceneObj
 }
 
 SceneObject* PrefabLoader::MakeObject(const json& entry, Transform* parent, const std::string& parentPath,
-                                      std::string_view defaultName, bool& isInstance) {
+                                      std::string_view defaultName, SceneObject*& base) {
     Scene& templates = database_.world().templates();
     SceneObject* object = nullptr;
+    base = nullptr;
     const auto prefab = entry.find("prefab");
     if (prefab != entry.end()) {
-        SceneObject* base = nullptr;
         std::string why;
+        std::string cause;
         const auto path = prefab->is_string() ? AssetPath::Normalize(prefab->get<std::string>(), why) : std::nullopt;
         if (!prefab->is_string()) why = "expected the path of a prefab file, got " + DescribeJsonValue(*prefab);
         if (path) {
@@ -100,15 +103,16 @@ SceneObject* PrefabLoader::MakeObject(const json& entry, Transform* parent, cons
                 base = found.asset->prefab;
             } else {
                 why = found.error;
+                cause = found.cause;
             }
         }
         if (base) {
             object = &templates.Instantiate(*base, parent);
-            isInstance = true;
         } else {
-            Error(*prefab, parentPath, "prefab", why);
-            // A stand-in keeps the rest of the entry checkable.
+            Error(*prefab, parentPath, "prefab", why, cause);
+            // A stand-in keeps the rest of the entry checkable; what it lacks follows from the cause.
             object = &templates.CreateObject(defaultName.empty() ? std::string("Object") : std::string(defaultName), parent);
+            database_.RememberStandIn(*object, cause);
         }
     } else {
         object = &templates.CreateObject(defaultName.empty() ? std::string("Object") : std::string(defaultName), parent);
@@ -136,11 +140,12 @@ SceneObject* PrefabLoader::BuildEntry(const json& entry, Transform* parent, cons
         Error(entry, parentPath, {}, "expected an object (" + std::string(ObjectKeys) + "), got " + DescribeJsonValue(entry));
         return nullptr;
     }
-    bool isInstance = false;
-    SceneObject* object = MakeObject(entry, parent, parentPath, defaultName, isInstance);
+    SceneObject* base = nullptr;
+    SceneObject* object = MakeObject(entry, parent, parentPath, defaultName, base);
+    const bool isInstance = base != nullptr;
     const std::string objectPath = parentPath.empty() ? object->name() : parentPath + "/" + object->name();
     const int line = document_.LineOf(entry);
-    if (isInstance) RememberCopy(*object, objectPath, line);
+    if (isInstance) RememberCopy(*object, base, objectPath, line);
     database_.Remember(*object, {document_.file(), line, objectPath});
     if (onRoot) (*onRoot)(*object);
 
@@ -169,7 +174,11 @@ SceneObject* PrefabLoader::BuildEntry(const json& entry, Transform* parent, cons
                 Error(value, objectPath, "overrides", "overrides change a prefab instance, and this object has no \"prefab\"");
             }
         } else if (!IsOneOf(key, {"name", "prefab"})) {
-            Error(value, objectPath, key, "unknown key (an object has: " + std::string(ObjectKeys) + ")");
+            Error(value, objectPath, key,
+                  "unknown key" +
+                      ClosestNames::HintAfter(key, {"name", "tag", "layer", "active", "transform", "components", "children",
+                                                    "prefab", "overrides"}) +
+                      " (an object has: " + std::string(ObjectKeys) + ")");
         }
     }
     return object;
@@ -183,7 +192,9 @@ void PrefabLoader::ReadTransform(const json& value, SceneObject& object, const s
     for (auto it = value.begin(); it != value.end(); ++it) {
         const std::string field = "transform." + it.key();
         if (!IsOneOf(it.key(), {"position", "rotation", "scale"})) {
-            Error(it.value(), objectPath, field, "unknown key (a transform has: position, rotation (Euler degrees), scale)");
+            Error(it.value(), objectPath, field,
+                  "unknown key" + ClosestNames::HintAfter(it.key(), {"position", "rotation", "scale"}) +
+                      " (a transform has: position, rotation (Euler degrees), scale)");
             continue;
         }
         SetProperty(object, it.key(), it.value(), objectPath, field);
@@ -230,7 +241,9 @@ bool PrefabLoader::SetProperty(SceneObject& object, std::string_view property, c
             return read;
         }
         Error(value, objectPath, field,
-              "unknown property (an object has: name, tag, layer, active, position, rotation, scale)");
+              "unknown property" +
+                  ClosestNames::HintAfter(property, {"name", "tag", "layer", "active", "position", "rotation", "scale"}) +
+                  " (an object has: name, tag, layer, active, position, rotation, scale)");
         return false;
     }
     if (!CheckProperty(property, value, objectPath, field)) return false;
@@ -319,7 +332,9 @@ void PrefabLoader::BuildComponent(const json& entry, SceneObject& object, const 
                 }
             }
         } else if (key != "component") {
-            Error(value, objectPath, typeName, "unknown key " + Quote(key) + " (a component has: component, enabled, fields)");
+            Error(value, objectPath, typeName,
+                  "unknown key " + Quote(key) + ClosestNames::HintAfter(key, {"component", "enabled", "fields"}) +
+                      " (a component has: component, enabled, fields)");
         }
     }
 }
@@ -414,7 +429,7 @@ void PrefabLoader::BuildAddedChildren(SceneObject& instance, const json& overrid
         std::string why;
         SceneObject* target = ObjectPath::Find(instance, objectPart, why);
         if (!target) {
-            Error(it.value(), instancePath, it.key(), "the override names nothing: " + why + PathHint(instance, objectPart));
+            Error(it.value(), instancePath, it.key(), "the override names nothing: " + why);
             continue;
         }
         const std::string targetPath = objectPart.empty() ? instancePath : instancePath + "/" + objectPart;
@@ -443,33 +458,22 @@ void PrefabLoader::AddChildren(SceneObject& parent, const json& entries, const s
     }
 }
 
-std::string PrefabLoader::PathHint(SceneObject& root, std::string_view path) {
-    // Walk the path as far as it goes; the first name that is missing gets the closest siblings.
-    SceneObject* current = &root;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t slash = std::min(path.find('/', start), path.size());
-        const std::string_view segment = path.substr(start, slash - start);
-        std::string why;
-        SceneObject* next = ObjectPath::Find(*current, segment, why);
-        if (!next) {
-            std::vector<std::string> names;
-            for (const Transform* child : current->transform().children()) names.push_back(child->sceneObject().name());
-            const std::string hint = ClosestNames::Hint(segment.substr(0, segment.find('[')), names);
-            return hint.empty() ? std::string() : "; " + hint;
-        }
-        current = next;
-        start = slash + 1;
-    }
-    return {};
-}
-
-void PrefabLoader::RememberCopy(SceneObject& copy, const std::string& objectPath, int line) {
+void PrefabLoader::RememberCopy(SceneObject& copy, const SceneObject* base, const std::string& objectPath, int line) {
     database_.Remember(copy, {document_.file(), line, objectPath});
-    for (const auto& component : copy.components()) database_.Remember(*component, {document_.file(), line, objectPath});
-    for (const Transform* child : copy.transform().children()) {
-        SceneObject& object = child->sceneObject();
-        RememberCopy(object, objectPath + "/" + object.name(), line);
+    // A copy is made part for part: the n-th component and child of the copy come from the n-th of
+    // the prefab, which tells where a value the copy keeps was written.
+    if (base && base->components().size() != copy.components().size()) base = nullptr;
+    for (std::size_t i = 0; i < copy.components().size(); ++i) {
+        const Component& component = *copy.components()[i];
+        database_.Remember(component, {document_.file(), line, objectPath});
+        if (base) database_.RememberOrigin(component, *base->components()[i]);
+    }
+    const std::vector<Transform*>& children = copy.transform().children();
+    if (base && base->transform().children().size() != children.size()) base = nullptr;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        SceneObject& object = children[i]->sceneObject();
+        const SceneObject* from = base ? &base->transform().children()[i]->sceneObject() : nullptr;
+        RememberCopy(object, from, objectPath + "/" + object.name(), line);
     }
 }
 

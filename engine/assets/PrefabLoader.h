@@ -64,7 +64,7 @@ private:
     SceneObject* BuildEntry(const Json& entry, Transform* parent, const std::string& parentPath,
                             std::string_view defaultName, const std::function<void(SceneObject&)>* onRoot);
     SceneObject* MakeObject(const Json& entry, Transform* parent, const std::string& parentPath,
-                            std::string_view defaultName, bool& isInstance);
+                            std::string_view defaultName, SceneObject*& base);
     void ReadTransform(const Json& value, SceneObject& object, const std::string& objectPath);
     void BuildComponents(const Json& list, SceneObject& object, const std::string& objectPath);
     void BuildComponent(const Json& entry, SceneObject& object, const std::string& objectPath);
@@ -85,11 +85,11 @@ private:
     static bool IsChildrenOverride(std::string_view key);
     void BuildAddedChildren(SceneObject& instance, const Json& overrides, const std::string& instancePath);
     void AddChildren(SceneObject& parent, const Json& entries, const std::string& parentPath, const std::string& field);
-    // "; did you mean 'Lanes'?" for the first name of `path` that `root` does not have; empty when
-    // nothing is close.
-    static std::string PathHint(SceneObject& root, std::string_view path);
-    void RememberCopy(SceneObject& copy, const std::string& objectPath, int line);
-    void Error(const Json& at, const std::string& objectPath, const std::string& field, std::string message);
+    // Where a copy of `base` and everything in it was written, and what each part was copied from.
+    void RememberCopy(SceneObject& copy, const SceneObject* base, const std::string& objectPath, int line);
+    // `cause`: where the problem lies that this one only follows from, if any.
+    void Error(const Json& at, const std::string& objectPath, const std::string& field, std::string message,
+               const std::string& cause = {});
 
     AssetDatabase& database_;
     const JsonDocument& document_;

@@ -5,6 +5,7 @@
 #include "engine/assets/AssetPath.h"
 #include "engine/assets/JsonDocument.h"
 #include "engine/assets/LoadReport.h"
+#include "engine/core/ClosestNames.h"
 
 namespace engine {
 
@@ -25,7 +26,9 @@ ProjectSettings ProjectSettings::Read(const JsonDocument& document, LoadReport& 
     }
     for (auto it = root.begin(); it != root.end(); ++it) {
         if (it.key() != "layers" && it.key() != "tags" && it.key() != "startScene") {
-            error(it.value(), it.key(), "unknown key (the project table has layers, tags, startScene)");
+            error(it.value(), it.key(),
+                  "unknown key" + ClosestNames::HintAfter(it.key(), {"layers", "tags", "startScene"}) +
+                      " (the project table has layers, tags, startScene)");
         }
     }
     if (const auto layers = root.find("layers"); layers != root.end()) {
@@ -50,6 +53,7 @@ ProjectSettings ProjectSettings::Read(const JsonDocument& document, LoadReport& 
         }
     }
     if (const auto tags = root.find("tags"); tags != root.end()) {
+        settings.tagsLine = document.LineOf(*tags);
         if (!tags->is_array()) {
             error(*tags, "tags", "expected a list of tag names");
         } else {
@@ -71,6 +75,7 @@ ProjectSettings ProjectSettings::Read(const JsonDocument& document, LoadReport& 
         }
     }
     if (const auto scene = root.find("startScene"); scene != root.end()) {
+        settings.startSceneLine = document.LineOf(*scene);
         std::string why;
         const auto path = scene->is_string() ? AssetPath::Normalize(scene->get<std::string>(), why) : std::nullopt;
         if (!scene->is_string()) why = "expected the path of a scene file, got " + DescribeJsonValue(*scene);

@@ -23,6 +23,8 @@ struct ProjectSettings {
     std::array<std::string, Layers::Count> layers;
     std::vector<std::string> tags;
     std::string startScene;
+    int startSceneLine = 0;  // where project.json names it
+    int tagsLine = 0;        // where project.json lists the tags (for rules that miss one)
 
     // Reads the table, reporting what is wrong with it; the valid part is kept.
     static ProjectSettings Read(const JsonDocument& document, LoadReport& report);

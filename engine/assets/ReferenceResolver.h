@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -13,8 +14,13 @@ class TypeInfo;
 class ReferenceResolver {
 public:
     struct Result {
+        Result() = default;
+        Result(Object* target, std::string error = {}, std::string cause = {})
+            : target(target), error(std::move(error)), cause(std::move(cause)) {}
+
         Object* target = nullptr;
         std::string error;  // set when the text names nothing usable; a null target alone means "none"
+        std::string cause;  // when the error only follows from another problem (a file that failed): where it is
     };
 
     virtual ~ReferenceResolver() = default;

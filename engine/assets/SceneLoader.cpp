@@ -3,6 +3,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/JsonDocument.h"
 #include "engine/assets/PrefabLoader.h"
+#include "engine/core/ClosestNames.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/time/World.h"
@@ -18,6 +19,18 @@ StagedScene SceneLoader::Stage(std::string_view path, LoadReport& report) {
     if (!normalized) return {};
     AssetDatabase::Transaction transaction(database_, report);
     const std::size_t before = report.Revision();
+    const std::size_t count = report.Count();
+    // What refers to a scene that did not stage (the project's start scene) follows from its cause.
+    struct NoteCause {
+        AssetDatabase& database;
+        const LoadReport& report;
+        const std::string& path;
+        std::size_t before;
+        std::size_t count;
+        ~NoteCause() {
+            database.RememberSceneFailure(path, report.Revision() != before ? report.CauseSince(count, path) : std::string());
+        }
+    } noteCause{database_, report, *normalized, before, count};
     std::string error;
     const std::unique_ptr<JsonDocument> document = database_.ReadDocument(*normalized, report, error);
     if (!document) {
@@ -41,7 +54,8 @@ StagedScene SceneLoader::Stage(std::string_view path, LoadReport& report) {
                 problem(it.value(), "scene", "expected the scene's name, got " + DescribeJsonValue(it.value()));
             }
         } else if (it.key() != "objects") {
-            problem(it.value(), it.key(), "unknown key (a scene has: scene, objects)");
+            problem(it.value(), it.key(),
+                    "unknown key" + ClosestNames::HintAfter(it.key(), {"scene", "objects"}) + " (a scene has: scene, objects)");
         }
     }
     SceneObject& holder = database_.world().templates().CreateObject("Scene " + name);

@@ -36,9 +36,13 @@ SourceLocation ValidationContext::Locate(const Object& object, std::string_view 
 
 void ValidationContext::Report(LoadReport& report, const Object& object, std::string field, std::string message) const {
     SourceLocation where = Locate(object, field);
+    // A copy that keeps a value of its prefab has the prefab's problem: it follows from there,
+    // where the value is written (and where the prefab's own copy of the problem is reported).
+    const std::string inherited = database_.InheritedFrom(object, field);
     const TypeInfo* type = database_.TypeOf(object);
     if (type && !field.empty()) field = type->name + "." + field;
-    report.Add(where, std::move(field), std::move(message));
+    report.Add({where.file, where.line, where.objectPath, std::move(field), std::move(message), inherited,
+                inherited.empty() ? std::string() : " (the value comes from " + inherited + ")"});
 }
 
 }  // namespace engine

@@ -78,4 +78,9 @@ std::string ClosestNames::Hint(std::string_view name, const std::vector<std::str
     return hint + "?";
 }
 
+std::string ClosestNames::HintAfter(std::string_view name, const std::vector<std::string>& known) {
+    const std::string hint = Hint(name, known);
+    return hint.empty() ? hint : "; " + hint;
+}
+
 }  // namespace engine

@@ -16,6 +16,8 @@ public:
                                          std::size_t limit = 3);
     // "did you mean 'a'?" / "did you mean 'a' or 'b'?"; empty when there is no close name.
     static std::string Hint(std::string_view name, const std::vector<std::string>& known, std::size_t limit = 2);
+    // "; did you mean 'a'?", to follow a message; empty when there is no close name.
+    static std::string HintAfter(std::string_view name, const std::vector<std::string>& known);
     // Edits between two names, letters compared without case.
     static std::size_t Distance(std::string_view a, std::string_view b);
 };

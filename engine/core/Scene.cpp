@@ -18,7 +18,30 @@ void CollectPreorder(const SceneObject& root, std::vector<const SceneObject*>& o
 }
 }  // namespace
 
-Scene::Scene(World& world, bool live) : world_(&world), live_(live) {}
+namespace {
+
+// Activation hooks that change activation again nest (a zombie's OnEnable resets its body parts):
+// this many depths, each sized for a whole pooled object's tree, are made with the scene, so that
+// play never makes one.
+constexpr std::size_t PreparedActivationDepths = 4;
+constexpr std::size_t ActivationScratchObjects = 256;
+
+std::unique_ptr<Scene::ActivationScratch> MakeActivationScratch(std::size_t objects) {
+    auto scratch = std::make_unique<Scene::ActivationScratch>();
+    scratch->changed.reserve(objects);
+    scratch->wasActive.reserve(objects);
+    scratch->stack.reserve(objects);
+    return scratch;
+}
+
+}  // namespace
+
+Scene::Scene(World& world, bool live) : world_(&world), live_(live) {
+    activationScratch_.reserve(PreparedActivationDepths * 4);
+    for (std::size_t depth = 0; depth < PreparedActivationDepths; ++depth) {
+        activationScratch_.push_back(MakeActivationScratch(ActivationScratchObjects));
+    }
+}
 
 Scene::~Scene() {
     // A live scene tears its objects down properly, so that listeners on process-wide events go.
@@ -31,7 +54,10 @@ Scene::~Scene() {
 }
 
 Scene::ActivationScratch& Scene::TakeActivationScratch() {
-    if (activationDepth_ == activationScratch_.size()) activationScratch_.push_back(std::make_unique<ActivationScratch>());
+    if (activationDepth_ == activationScratch_.size()) {
+        // Deeper than ever before: sized like the depth above, so that it grows no more than that did.
+        activationScratch_.push_back(MakeActivationScratch(activationScratch_.back()->changed.capacity()));
+    }
     ActivationScratch& scratch = *activationScratch_[activationDepth_++];
     scratch.changed.clear();
     scratch.wasActive.clear();

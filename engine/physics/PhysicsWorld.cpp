@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <btBulletDynamicsCommon.h>
 #include <glm/geometric.hpp>
@@ -128,31 +129,49 @@ void NotifyReceivers(const Collider& receiver, const Notify& notify) {
 // ground). Triggers keep all their pairs, so the base and the walls still see who enters. Nor
 // between two kinematic bodies of one assembly (a zombie and the bones of its rig, under its body):
 // they move as one and would only ever report touching themselves.
+//
+// The broad phase asks for every overlap it finds, each step, for every body that moved: the
+// kinds of body are told apart by the groups and masks on the proxies, which it has at hand, and
+// only pairs that pass those look at the bodies' ids.
 class PhysicsWorld::PairFilter final : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
-        const auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
-        const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
-        return a && b && ShouldPair(*a, *b);
+        return ShouldPair(*proxy0, *proxy1);
     }
 };
 
-bool PhysicsWorld::ShouldPair(const btCollisionObject& a, const btCollisionObject& b) {
-    const Collider* first = ColliderOf(&a);
-    const Collider* second = ColliderOf(&b);
-    if (!first || !second) return false;
-    if (first->attachedId_ == 0 && second->attachedId_ == 0) return false;
-    if (first->attachedId_ == second->attachedId_) return false;
-    if (first->motion_ == Motion::Kinematic && second->motion_ == Motion::Kinematic &&
-        first->assemblyId_ == second->assemblyId_) {
-        return false;
+int PhysicsWorld::PairGroupOf(Motion motion, bool trigger) {
+    switch (motion) {
+        case Motion::Static: return trigger ? StaticTrigger : StaticSolid;
+        case Motion::Kinematic: return trigger ? KinematicTrigger : KinematicSolid;
+        case Motion::Dynamic: break;
     }
-    return !IsKinematicAgainstSolidStatic(*first, *second) && !IsKinematicAgainstSolidStatic(*second, *first);
+    return DynamicBody;
 }
 
-bool PhysicsWorld::IsKinematicAgainstSolidStatic(const Collider& kinematic, const Collider& other) {
-    return kinematic.motion_ == Motion::Kinematic && other.motion_ == Motion::Static && !kinematic.syncedTrigger_ &&
-           !other.syncedTrigger_;
+int PhysicsWorld::PairMaskOf(int group) {
+    constexpr int Kinematic = KinematicSolid | KinematicTrigger;
+    constexpr int Everything = StaticSolid | StaticTrigger | Kinematic | DynamicBody;
+    switch (group) {
+        case StaticSolid: return KinematicTrigger | DynamicBody;
+        case StaticTrigger: return Kinematic | DynamicBody;
+        case KinematicSolid: return StaticTrigger | Kinematic | DynamicBody;
+        default: return Everything;
+    }
+}
+
+bool PhysicsWorld::ShouldPair(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
+    if ((a.m_collisionFilterGroup & b.m_collisionFilterMask) == 0 || (b.m_collisionFilterGroup & a.m_collisionFilterMask) == 0) {
+        return false;
+    }
+    const auto* first = static_cast<const btCollisionObject*>(a.m_clientObject);
+    const auto* second = static_cast<const btCollisionObject*>(b.m_clientObject);
+    if (!first || !second) return false;
+    // The groups leave no pair of two static colliders, so one of the two has a rigid body.
+    if (first->getUserIndex() == second->getUserIndex()) return false;
+    constexpr int Kinematic = KinematicSolid | KinematicTrigger;
+    const bool bothKinematic = (a.m_collisionFilterGroup & Kinematic) != 0 && (b.m_collisionFilterGroup & Kinematic) != 0;
+    return !bothKinematic || first->getUserIndex2() != second->getUserIndex2();
 }
 
 PhysicsWorld::PhysicsWorld()
@@ -175,9 +194,9 @@ PhysicsWorld::PhysicsWorld()
     movedTransforms_.reserve(ReservedColliders);
     changedColliders_.reserve(ReservedColliders);
     dynamic_.reserve(ReservedColliders);
-    touching_.reserve(ReservedPairs);
-    current_.reserve(ReservedPairs);
+    newTouches_.reserve(ReservedPairs);
     starts_.reserve(ReservedPairs);
+    forgotten_.reserve(ReservedColliders);
     subtreeScratch_.reserve(64);
 }
 
@@ -343,10 +362,18 @@ void PhysicsWorld::Bind(Collider& collider, const Binding& binding) {
     collider.PropertiesChanged();  // synced again in its new role at the next look
     if (binding.carriesBody) binding.body->bodyCollider_ = &collider;
     ConfigureBody(collider);
-    // Pairs are filtered by PairFilter, so the group and mask only have to let everything through.
-    dynamics_->addRigidBody(collider.body_.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    AddToSimulation(collider);
     collider.inSimulation_ = true;
     if (binding.motion == Motion::Dynamic) InsertDynamic(collider);
+}
+
+void PhysicsWorld::AddToSimulation(Collider& collider) {
+    btRigidBody& body = *collider.body_;
+    // What PairFilter reads: the kind of body in the proxy's group and mask, the ids on the body.
+    body.setUserIndex(collider.attachedId_);
+    body.setUserIndex2(collider.assemblyId_);
+    const int group = PairGroupOf(collider.motion_, collider.syncedTrigger_);
+    dynamics_->addRigidBody(&body, group, PairMaskOf(group));
 }
 
 void PhysicsWorld::Unbind(Collider& collider) {
@@ -443,7 +470,7 @@ void PhysicsWorld::ApplyTrigger(Collider& collider) {
     // them afresh. Touches that go on are not reported again, they are still in touching_.
     if (collider.inSimulation_ && collider.motion_ != Motion::Dynamic) {
         dynamics_->removeRigidBody(&body);
-        dynamics_->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        AddToSimulation(collider);
         if (collider.motion_ == Motion::Static) body.forceActivationState(ISLAND_SLEEPING);
     }
 }
@@ -461,6 +488,7 @@ void PhysicsWorld::EnsureShape(Collider& collider) {
         const btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, collider.shape_.get());
         collider.body_ = std::make_unique<btRigidBody>(info);
         collider.body_->setUserPointer(&collider);
+        collider.body_->setUserIndex3(collider.GetInstanceID());
     }
 }
 
@@ -475,7 +503,7 @@ void PhysicsWorld::RebuildShape(Collider& collider) {
         if (Rigidbody* owner = collider.attached_.Get()) ApplyMass(collider, *owner);
     }
     if (wasSimulated) {
-        dynamics_->addRigidBody(collider.body_.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        AddToSimulation(collider);
         if (collider.motion_ == Motion::Static) collider.body_->forceActivationState(ISLAND_SLEEPING);
     }
 }
@@ -639,42 +667,82 @@ void PhysicsWorld::Simulate(World&, double fixedStep) {
 // ---- contacts --------------------------------------------------------------------------------
 
 void PhysicsWorld::DeliverContacts(World&) {
-    CollectTouchingPairs();
-    // Both lists are sorted by key: the starts are the keys of this step missing from the last.
-    starts_.clear();
-    std::size_t previous = 0;
-    for (const ContactPair& pair : current_) {
-        const std::uint64_t key = pair.Key();
-        while (previous < touching_.size() && touching_[previous].Key() < key) ++previous;
-        if (previous < touching_.size() && touching_[previous].Key() == key) continue;
-        starts_.push_back(pair);
-    }
-    touching_.swap(current_);
-    // Handlers may enable, disable or move colliders; they change touching_, never starts_.
+    FindNewTouches();
+    // The points are copied before any handler runs: a handler may take colliders out of the
+    // simulation, and their manifolds with them.
+    MakeStarts();
+    std::swap(touching_, touchingNow_);
+    forgotten_.clear();
+    forgottenFilter_.fill(0);
+    // Handlers may enable, disable or move colliders; they change what the next step sees, never
+    // starts_.
     for (std::size_t i = 0; i < starts_.size(); ++i) Deliver(starts_[i]);
 }
 
-void PhysicsWorld::CollectTouchingPairs() {
-    current_.clear();
+namespace {
+
+std::uint64_t PairKey(int a, int b) {
+    const auto low = static_cast<std::uint32_t>(std::min(a, b));
+    const auto high = static_cast<std::uint32_t>(std::max(a, b));
+    return (std::uint64_t{low} << 32) | high;
+}
+
+bool Touches(const btPersistentManifold& manifold) {
+    const int points = manifold.getNumContacts();
+    for (int p = 0; p < points; ++p) {
+        if (manifold.getContactPoint(p).getDistance() <= PhysicsWorld::ContactOffset) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void PhysicsWorld::FindNewTouches() {
+    // Every manifold is looked at each step, so this reads only what Bullet keeps at hand: the
+    // points' distances and the ids on the two bodies. Which pairs touch is kept by key alone.
+    touchingNow_.Clear();
+    newTouches_.clear();
+    std::sort(forgotten_.begin(), forgotten_.end());
     const int manifolds = dispatcher_->getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
-        const int points = manifold->getNumContacts();
-        if (points == 0) continue;
-        const Collider* a = ColliderOf(manifold->getBody0());
-        const Collider* b = ColliderOf(manifold->getBody1());
-        if (!a || !b || a->physicsWorld_ != this || b->physicsWorld_ != this) continue;
+        if (!Touches(*manifold)) continue;
+        const int a = manifold->getBody0()->getUserIndex3();
+        const int b = manifold->getBody1()->getUserIndex3();
+        const std::uint64_t key = PairKey(a, b);
+        if (!touchingNow_.Insert(key)) continue;  // another manifold of the same pair
+        if (touching_.Contains(key) && !WasForgotten(a) && !WasForgotten(b)) continue;
+        newTouches_.push_back({key, manifold});
+    }
+    // Reported in the order of their keys, whatever order Bullet keeps its manifolds in.
+    std::sort(newTouches_.begin(), newTouches_.end(),
+              [](const NewTouch& x, const NewTouch& y) { return x.key < y.key; });
+}
 
+bool PhysicsWorld::WasForgotten(int instanceId) const {
+    const auto bit = static_cast<std::uint32_t>(instanceId) % (forgottenFilter_.size() * 64);
+    if ((forgottenFilter_[bit / 64] & (std::uint64_t{1} << (bit % 64))) == 0) return false;
+    return std::binary_search(forgotten_.begin(), forgotten_.end(), instanceId);
+}
+
+void PhysicsWorld::MakeStarts() {
+    starts_.clear();
+    for (const NewTouch& touch : newTouches_) {
+        const btPersistentManifold& manifold = *touch.manifold;
+        const Collider* a = ColliderOf(manifold.getBody0());
+        const Collider* b = ColliderOf(manifold.getBody1());
+        if (!a || !b) continue;
         const bool aFirst = a->GetInstanceID() < b->GetInstanceID();
         const Collider& first = aFirst ? *a : *b;
         const Collider& second = aFirst ? *b : *a;
-        ContactPair pair;
+        ContactPair& pair = starts_.emplace_back();
         pair.firstId = first.GetInstanceID();
         pair.secondId = second.GetInstanceID();
         pair.first = first.Handle();
         pair.second = second.Handle();
+        const int points = manifold.getNumContacts();
         for (int p = 0; p < points && pair.pointCount < static_cast<int>(pair.points.size()); ++p) {
-            const btManifoldPoint& point = manifold->getContactPoint(p);
+            const btManifoldPoint& point = manifold.getContactPoint(p);
             if (point.getDistance() > ContactOffset) continue;
             // Bullet's normal lies on b and points towards a.
             const glm::vec3 towardsA = bullet::ToGlm(point.m_normalWorldOnB);
@@ -683,19 +751,14 @@ void PhysicsWorld::CollectTouchingPairs() {
             contact.normal = aFirst ? towardsA : -towardsA;
             contact.separation = point.getDistance();
         }
-        if (pair.pointCount > 0) current_.push_back(pair);
     }
-    const auto byKey = [](const ContactPair& x, const ContactPair& y) { return x.Key() < y.Key(); };
-    std::sort(current_.begin(), current_.end(), byKey);
-    const auto sameKey = [](const ContactPair& x, const ContactPair& y) { return x.Key() == y.Key(); };
-    current_.erase(std::unique(current_.begin(), current_.end(), sameKey), current_.end());
 }
 
 void PhysicsWorld::ForgetPairsOf(int instanceId) {
     // A collider that leaves and comes back starts its touches afresh.
-    std::erase_if(touching_, [instanceId](const ContactPair& pair) {
-        return pair.firstId == instanceId || pair.secondId == instanceId;
-    });
+    forgotten_.push_back(instanceId);
+    const auto bit = static_cast<std::uint32_t>(instanceId) % (forgottenFilter_.size() * 64);
+    forgottenFilter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
 }
 
 glm::vec3 PhysicsWorld::VelocityOf(const Collider& collider) const {

@@ -12,14 +12,17 @@
 #include "engine/core/LayerMask.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ContactKeySet.h"
 #include "engine/physics/ContactPoint.h"
 #include "engine/time/WorldSystem.h"
 
 class btBroadphaseInterface;
+class btBroadphaseProxy;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
+class btPersistentManifold;
 class btRigidBody;
 class btSequentialImpulseConstraintSolver;
 
@@ -83,6 +86,22 @@ public:
     // it moves with (0 for none), for comparisons against a plain Bullet world (bench/StressBench).
     void ForEachSimulatedBody(const std::function<void(const Collider&, const btRigidBody&, int)>& visit) const;
 
+    // How the pair rules sit on Bullet's bodies, for a plain Bullet world that wants the same pairs
+    // (bench/StressBench). Each body's broad-phase proxy has one of these groups and the mask of the
+    // groups it may pair with; the user index holds the instance id of its rigid body (0 for none),
+    // the second user index that of the outermost rigid body at or above it, the third the
+    // collider's own instance id.
+    enum PairGroup : int {
+        StaticSolid = 1,
+        StaticTrigger = 2,
+        KinematicSolid = 4,
+        KinematicTrigger = 8,
+        DynamicBody = 16,
+    };
+    static int PairMaskOf(int group);
+    // Whether two proxies carrying those groups and indices make a pair.
+    static bool ShouldPair(const btBroadphaseProxy& a, const btBroadphaseProxy& b);
+
     // The nearest enabled rigid body on the collider's object or above it.
     static Rigidbody* FindAttachedRigidbody(const Collider& collider);
 
@@ -102,6 +121,12 @@ private:
         int assemblyId = 0;        // the outermost enabled rigid body at or above the body
     };
 
+    // A touch of this step that the last one did not have, and the manifold that holds its points.
+    struct NewTouch {
+        std::uint64_t key = 0;
+        const btPersistentManifold* manifold = nullptr;
+    };
+
     struct ContactPair {
         int firstId = 0;  // the lower instance id
         int secondId = 0;
@@ -110,9 +135,6 @@ private:
         std::array<ContactPoint, 4> points{};  // normals point towards first
         int pointCount = 0;
 
-        std::uint64_t Key() const {
-            return (std::uint64_t{static_cast<std::uint32_t>(firstId)} << 32) | static_cast<std::uint32_t>(secondId);
-        }
     };
 
     // Registration, from the colliders' and bodies' enable and disable.
@@ -127,6 +149,7 @@ private:
     const Collider* BodyColliderOf(const Rigidbody& body) const;
     bool Matches(const Collider& collider, const Binding& binding) const;
     void Bind(Collider& collider, const Binding& binding);
+    void AddToSimulation(Collider& collider);
     void Unbind(Collider& collider);
     void ConfigureBody(Collider& collider);
     void ApplyMass(Collider& collider, Rigidbody& body);
@@ -145,14 +168,15 @@ private:
     void InsertDynamic(Collider& collider);
     void EraseDynamic(const Collider& collider);
 
-    void CollectTouchingPairs();
+    void FindNewTouches();
+    bool WasForgotten(int instanceId) const;
+    void MakeStarts();
     void ForgetPairsOf(int instanceId);
     void Deliver(const ContactPair& pair);
     glm::vec3 VelocityOf(const Collider& collider) const;
 
-    static bool ShouldPair(const btCollisionObject& a, const btCollisionObject& b);
+    static int PairGroupOf(Motion motion, bool trigger);
     static int OutermostRigidbodyId(const Rigidbody& body);
-    static bool IsKinematicAgainstSolidStatic(const Collider& kinematic, const Collider& other);
 
     // Declared in construction order; the dynamics world goes first.
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
@@ -174,10 +198,16 @@ private:
     // The dynamic ones, parents before children, so that writing a parent never moves a child
     // that has already been written.
     std::vector<Collider*> dynamic_;
-    // Touching pairs as of the last step, sorted by key; this step's; and the new ones among them.
-    std::vector<ContactPair> touching_;
-    std::vector<ContactPair> current_;
+    // The keys of the pairs touching as of the last step, and of this step's; this step's new ones,
+    // by key, and what is reported for them.
+    ContactKeySet touching_;
+    ContactKeySet touchingNow_;
+    std::vector<NewTouch> newTouches_;
     std::vector<ContactPair> starts_;
+    // Colliders that left the simulation since the last step: their touches start afresh. The
+    // filter holds a bit per id modulo its size, so that most keys need no search.
+    std::vector<int> forgotten_;
+    std::array<std::uint64_t, 16> forgottenFilter_{};
     std::vector<Collider*> subtreeScratch_;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/routine/RoutineScheduler.h"
 
+#include <initializer_list>
 #include <stdexcept>
 
 #include "engine/core/Behaviour.h"
@@ -17,11 +18,21 @@ void Routine::promise_type::unhandled_exception() noexcept {
 }
 
 RoutineScheduler::RoutineScheduler(const Clock& clock) : clock_(clock) {
+    slots_.reserve(64);
     slots_.resize(1);  // slot 0 means "none"
-    frameWaiters_.reserve(64);
-    endOfFrameWaiters_.reserve(64);
-    physicsWaiters_.reserve(64);
-    scratch_.reserve(64);
+    KeepRoomForEverySlot();
+}
+
+void RoutineScheduler::KeepRoomForEverySlot() {
+    // Every slot can be free or waiting in one list, and a stopped routine's handle stays in its list
+    // until that list's next pass: lists with room for twice the slots only grow with the slot table,
+    // which stops growing once play has seen its most routines at once. The lists trade buffers with
+    // the scratch list as they are worked through, so all of them get the same room.
+    const std::size_t room = slots_.capacity() * 2;
+    freeSlots_.reserve(slots_.capacity());
+    for (std::vector<RoutineHandle>* list : {&frameWaiters_, &endOfFrameWaiters_, &physicsWaiters_, &scratch_}) {
+        list->reserve(room);
+    }
 }
 
 RoutineScheduler::~RoutineScheduler() {
@@ -73,7 +84,9 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Behaviour& owner) {
         freeSlots_.pop_back();
     } else {
         index = static_cast<std::uint32_t>(slots_.size());
+        const std::size_t capacity = slots_.capacity();
         slots_.emplace_back();
+        if (slots_.capacity() != capacity) KeepRoomForEverySlot();
     }
     Slot& slot = slots_[index];
     slot.coroutine = coroutine;

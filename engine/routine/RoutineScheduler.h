@@ -13,8 +13,8 @@ class Behaviour;
 struct Clock;
 
 // Runs routines for one world. Suspended routines wait in one of three lists (per frame, end of
-// frame, physics step) as slot numbers; every list is reused frame after frame, so steady play
-// allocates nothing here.
+// frame, physics step) as slot numbers; every list is reused frame after frame and has room for
+// every slot, so steady play allocates nothing here (the lists grow only with the slot table).
 class RoutineScheduler {
 public:
     explicit RoutineScheduler(const Clock& clock);
@@ -65,6 +65,7 @@ private:
     void UnlinkFromOwner(std::uint32_t slot);
     bool ShouldResume(const Slot& slot) const;
     void ResumeList(std::vector<RoutineHandle>& list, std::vector<RoutineHandle>& scratch, bool frameList);
+    void KeepRoomForEverySlot();
 
     const Clock& clock_;
     std::vector<Slot> slots_;

@@ -20,6 +20,11 @@ namespace {
 
 std::string_view Entity::PoolItemType() const { return EngineEnumInfo(type).NameOf(static_cast<int>(type)); }
 
+bool Entity::CanBePickedUp() const {
+    const InputController* input = inputController.Get();
+    return isActiveAndEnabled() && input && input->isActiveAndEnabled();
+}
+
 void Entity::OnEnable() {
     ++lifeNumber_;
     InputController* input = inputController.Get();

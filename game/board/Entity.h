@@ -40,6 +40,8 @@ public:
 
     bool Mergeable() const { return mergeable; }
     bool Moveable() const { return moveable; }
+    // In play and taking presses: not in its pool, not driving down a lane.
+    bool CanBePickedUp() const;
 
     // Grows by one each time the item is enabled (a pooled item: each time it is taken out), so that
     // whoever lists items can tell a new life of a reused item from a second announcement.

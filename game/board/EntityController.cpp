@@ -61,6 +61,22 @@ void EntityController::Listen(Entity& entity) {
     entity.OnEntityMerged.Add(*this, &EntityController::OnListedEntityMerged);
 }
 
+Entity* EntityController::FirstPickable(std::size_t from) const {
+    for (std::size_t i = from; i < entityList.size(); ++i) {
+        Entity* entity = entityList[i].Get();
+        if (entity && entity->CanBePickedUp()) return entity;
+    }
+    return nullptr;
+}
+
+Entity* EntityController::LastPickable(std::size_t from) const {
+    for (std::size_t i = entityList.size(); i > from; --i) {
+        Entity* entity = entityList[i - 1].Get();
+        if (entity && entity->CanBePickedUp()) return entity;
+    }
+    return nullptr;
+}
+
 std::ptrdiff_t EntityController::IndexOf(const Entity& entity) const {
     for (std::size_t i = 0; i < entityList.size(); ++i) {
         if (entityList[i].Get() == &entity) return static_cast<std::ptrdiff_t>(i);

@@ -37,6 +37,11 @@ public:
     // Entries in entityList (not purchases).
     int EntityCount() const { return static_cast<int>(entityList.size()); }
 
+    // The first and the last listed entity that the player can pick up, looking at entries from
+    // `from` on; none without one.
+    Entity* FirstPickable(std::size_t from = 0) const;
+    Entity* LastPickable(std::size_t from = 0) const;
+
     virtual bool CreateEntity() { return false; }
     virtual int GetCreatedEntityAmount() const { return entityCount; }
     virtual int GetMaxEntityAmount() const { return maxEntity; }

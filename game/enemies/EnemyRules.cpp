@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,16 +33,11 @@
 #include "game/pool/PoolTypes.h"
 #include "game/runtime/ValidationTrees.h"
 #include "game/vehicles/PathController.h"
+#include "game/runtime/NumberText.h"
 
 namespace game {
 
 namespace {
-
-std::string Number(float value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
 
 std::string KindName(EnemyType type) { return std::string(EngineEnumInfo(type).NameOf(static_cast<int>(type))); }
 
@@ -309,7 +303,8 @@ void EnemyRules::CheckMovement(const EnemyMovement& movement, const engine::Vali
     }
     if (!(movement._speed > 0.0f)) {
         context.Report(report, movement, "_speed",
-                       "is " + Number(movement._speed) + ": a zombie walks towards the base, so the speed is above 0");
+                       "is " + NumberText::Of(movement._speed) +
+                           ": a zombie walks towards the base, so the speed is above 0");
     }
     if (movement.m_PositionUnits != engine::PathUnits::Distance) {
         context.Report(report, movement, "m_PositionUnits",
@@ -370,7 +365,8 @@ void EnemyRules::CheckSpawner(const EnemySpawner& spawner, const engine::Validat
                                          std::pair<const char*, float>{"_entitySpawnCooldown",
                                                                        spawner._entitySpawnCooldown}}) {
         if (seconds < 0.0f) {
-            context.Report(report, spawner, field, "is " + Number(seconds) + ": a pause lasts 0 seconds or more");
+            context.Report(report, spawner, field,
+                           "is " + NumberText::Of(seconds) + ": a pause lasts 0 seconds or more");
         } else if (const std::optional<std::string> refusal = WaveLimits::RefusePause(seconds)) {
             context.Report(report, spawner, field, *refusal);  // play refuses it with the same words
         }
@@ -457,7 +453,7 @@ void EnemyRules::CheckBases(const engine::ValidationContext& context, engine::Lo
     bool hasEnemies = false;
     context.ForEach<EnemyCombatBehaviour>([&hasEnemies](const EnemyCombatBehaviour&) { hasEnemies = true; });
     if (hasEnemies && !context.database().project().HasTag(EnemyCombatBehaviour::BaseTag)) {
-        report.Add({engine::ProjectSettings::FileName, 0, {}}, "tags",
+        report.Add({engine::ProjectSettings::FileName, context.database().project().tagsLine, {}}, "tags",
                    "has no \"Base\": zombies lose the level at the trigger tagged so");
     }
     for (const engine::ValidationContext::Tree& tree : context.trees()) {

@@ -2,21 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include "game/enemies/EnemySettings.h"
+#include "game/runtime/NumberText.h"
 
 namespace game {
-
-namespace {
-
-std::string Number(float value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
-
-}  // namespace
 
 std::optional<std::string> WaveLimits::RefuseWaveCount(std::size_t waves) {
     if (waves <= MaxWaves) return std::nullopt;
@@ -57,8 +47,8 @@ std::optional<WaveLimits::Refusal> WaveLimits::RefuseLine(const EnemySettings& l
 std::optional<std::string> WaveLimits::RefusePause(float seconds) {
     if (std::isnan(seconds)) return "is not a number: a pause is a number of seconds, so it is 0";
     if (seconds > MaxPauseSeconds) {
-        return "is " + Number(seconds) + ": a pause lasts at most " + Number(MaxPauseSeconds) + " seconds, so it is " +
-               Number(MaxPauseSeconds);
+        return "is " + NumberText::Of(seconds) + ": a pause lasts at most " + NumberText::Of(MaxPauseSeconds) +
+               " seconds, so it is " + NumberText::Of(MaxPauseSeconds);
     }
     return std::nullopt;
 }

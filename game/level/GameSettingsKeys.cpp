@@ -41,6 +41,9 @@ engine::SettingsKeys GameSettingsKeys::FromCode() {
 void GameSettingsKeys::AddFromAssets(engine::SettingsKeys& keys, engine::AssetDatabase& database) {
     // Problems are `validate`'s business; here a file that does not load names no keys.
     engine::LoadReport ignored;
+    // The prefabs name layers and tags, which only the project table makes known: without it the
+    // levels would not load and their tutorials' keys would be missed.
+    database.LoadProject(ignored);
     for (const std::string& path : database.source().ListJsonFiles()) {
         if (path == engine::ProjectSettings::FileName || database.HasFailed(path)) continue;
         const std::optional<engine::LoadedAsset> loaded = database.LoadAsset(path, ignored);

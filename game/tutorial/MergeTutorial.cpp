@@ -15,19 +15,53 @@ void MergeTutorial::Set(Entity* entity) {
         engine::Log::Error("The merge tutorial has no vehicle; it must be handed one by the step before it", this);
         return;
     }
+    armedLife_ = vehicle->LifeNumber();
     vehicle->OnEntitySelected.Add(*this, &MergeTutorial::OnSelected);
     vehicle->OnEntityMerged.Add(*this, &MergeTutorial::OnMerged);
     engine::Log::Info("Merge tutorial Started", this);
     if (PointAnimationController* hints = Hints()) hints->SelectAnim(true, vehicle->transform().position());
 }
 
+void MergeTutorial::OnUpdate() {
+    // Until the step before hands a vehicle over there is nothing to watch.
+    if (VehicleInPlay() || (!_currentEntity.Get() && !lostVehicle_)) return;
+    const EntityController* controller = _entityController.Get();
+    Entity* next = controller ? controller->LastPickable(1) : nullptr;
+    if (next || _currentEntity.Get()) Rearm(next);
+}
+
+bool MergeTutorial::VehicleInPlay() const {
+    const Entity* vehicle = _currentEntity.Get();
+    return vehicle && vehicle->CanBePickedUp() && vehicle->LifeNumber() == armedLife_;
+}
+
+void MergeTutorial::Rearm(Entity* next) {
+    if (Entity* left = _currentEntity.Get()) {
+        left->OnEntitySelected.Remove(*this, &MergeTutorial::OnSelected);
+        left->OnEntityMerged.Remove(*this, &MergeTutorial::OnMerged);
+        left->OnEntityReleased.Remove(*this, &MergeTutorial::OnReleased);
+        HideBoardHints(left->transform().position());
+    }
+    _currentEntity = nullptr;
+    _dragCompleted = false;
+    lostVehicle_ = next == nullptr;
+    if (next) Set(next);
+}
+
 Entity* MergeTutorial::Partner() const {
     const EntityController* controller = _entityController.Get();
     const Entity* vehicle = _currentEntity.Get();
     if (!controller || !vehicle) return nullptr;
+    // Entries before the vehicle that have left play (sent down a lane, merged away) cannot be
+    // dragged onto; the partner is the nearest one before it that can.
     const auto& list = controller->entityList;
     for (std::size_t i = 1; i < list.size(); ++i) {
-        if (list[i].Get() == vehicle) return list[i - 1].Get();
+        if (list[i].Get() != vehicle) continue;
+        for (std::size_t before = i; before > 0; --before) {
+            Entity* candidate = list[before - 1].Get();
+            if (candidate && candidate->CanBePickedUp()) return candidate;
+        }
+        return nullptr;
     }
     return nullptr;
 }
@@ -55,10 +89,7 @@ void MergeTutorial::OnMerged(Entity&, Entity& product) {
     _dragCompleted = true;
     engine::Log::Info("Merge tutorial completed", this);
     const glm::vec3 at = product.transform().position();
-    if (PointAnimationController* hints = Hints()) {
-        hints->SwipeAnim(false, at, at);
-        hints->SelectAnim(false, at);
-    }
+    HideBoardHints(at);
     if (Entity* vehicle = _currentEntity.Get()) {
         vehicle->OnEntitySelected.Remove(*this, &MergeTutorial::OnSelected);
         vehicle->OnEntityMerged.Remove(*this, &MergeTutorial::OnMerged);

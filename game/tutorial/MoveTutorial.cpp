@@ -20,9 +20,34 @@ void MoveTutorial::Set(Entity* entity) {
     if (entity) _currentEntity = entity;
     Entity* vehicle = _currentEntity.Get();
     if (!vehicle) return;
+    armedLife_ = vehicle->LifeNumber();
     vehicle->OnEntitySelected.Add(*this, &MoveTutorial::OnSelected);
     engine::Log::Info("Move tutorial Started", this);
     if (PointAnimationController* hints = Hints()) hints->SelectAnim(true, vehicle->transform().position());
+}
+
+void MoveTutorial::OnUpdate() {
+    if (VehicleInPlay()) return;
+    const VehicleController* vehicles = _vehicleController.Get();
+    Entity* next = vehicles ? vehicles->FirstPickable() : nullptr;
+    if (next || _currentEntity.Get()) Rearm(next);
+}
+
+bool MoveTutorial::VehicleInPlay() const {
+    const Entity* vehicle = _currentEntity.Get();
+    return vehicle && vehicle->CanBePickedUp() && vehicle->LifeNumber() == armedLife_;
+}
+
+void MoveTutorial::Rearm(Entity* next) {
+    if (Entity* left = _currentEntity.Get()) {
+        left->OnEntitySelected.Remove(*this, &MoveTutorial::OnSelected);
+        left->OnEntityMoved.Remove(*this, &MoveTutorial::OnMoved);
+        left->OnEntityReleased.Remove(*this, &MoveTutorial::OnReleased);
+        HideBoardHints(left->transform().position());
+    }
+    _currentEntity = nullptr;
+    _dragCompleted = false;
+    if (next) Set(next);
 }
 
 void MoveTutorial::OnSelected() {
@@ -65,10 +90,7 @@ engine::Routine MoveTutorial::CheckDrag() {
     vehicle->OnEntityReleased.Remove(*this, &MoveTutorial::OnReleased);
     vehicle->OnEntityMoved.Remove(*this, &MoveTutorial::OnMoved);
     const glm::vec3 at = vehicle->transform().position();
-    if (PointAnimationController* hints = Hints()) {
-        hints->SwipeAnim(false, at, at);
-        hints->SelectAnim(false, at);
-    }
+    HideBoardHints(at);
     Set(nullptr);
 }
 

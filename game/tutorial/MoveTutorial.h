@@ -11,7 +11,10 @@
 namespace game {
 
 // Teaches moving a vehicle: points at the vehicle, then shows the drag towards a cell. Any
-// placement of the vehicle completes the step; a drag that ends without one starts it over.
+// placement of the vehicle completes the step; a drag that ends without one starts it over. A
+// vehicle that leaves play before the player moves it (merged away, sent down a lane, back in its
+// pool) hands the step on to the first vehicle the player can still pick up, so the lesson never
+// waits on a vehicle nobody can touch.
 class MoveTutorial : public TutorialBase {
 public:
     engine::Ref<GridBox> _targetGridBox;
@@ -23,13 +26,20 @@ public:
     void Set(Entity* entity) override;
 
     void OnEnable() override;
+    void OnUpdate() override;
     ENGINE_FIELDS;
 
 private:
+    bool VehicleInPlay() const;
+    // Lets go of the step's vehicle and arms the step on `next`; with none, the hints hide until
+    // a vehicle can be picked up.
+    void Rearm(Entity* next);
     void OnSelected();
     void OnMoved(GridBox& cell);
     void OnReleased();
     engine::Routine CheckDrag();
+
+    unsigned armedLife_ = 0;
 };
 
 }  // namespace game

@@ -34,6 +34,14 @@ glm::vec3 PointAnimBase::ScreenPointOf(const glm::vec3& worldPoint) {
     return worldPoint;
 }
 
+float PointAnimBase::BelowTargetOnScreen() const {
+    // The image's parents carry its canvas's scale: without it the offset would put the hint below
+    // the bottom of a small screen, under a button that sits near the edge.
+    const engine::Transform* image = _pointImage.Get();
+    const engine::Transform* parent = image ? image->parent() : nullptr;
+    return BelowTarget * (parent ? parent->lossyScale().y : 1.0f);
+}
+
 ENGINE_DESCRIBE(PointAnimBase, self, fields) { fields("_pointImage", self._pointImage); }
 
 }  // namespace game

@@ -33,8 +33,10 @@ protected:
 
     // The main camera's screen point of a world point; the point itself without a camera.
     glm::vec3 ScreenPointOf(const glm::vec3& worldPoint);
-    // The pixel offset of the pulsing hints below their target.
+    // The offset of the pulsing hints below their target, in units of the 1080 x 1920 reference
+    // screen; BelowTargetOnScreen() is it in pixels of this screen, as the image's canvas scales it.
     static constexpr float BelowTarget = 100.0f;
+    float BelowTargetOnScreen() const;
     static constexpr float PulseScale = 1.5f;
     static constexpr float PulseSeconds = 0.5f;
 

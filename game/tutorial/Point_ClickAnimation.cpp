@@ -9,7 +9,7 @@ ENGINE_REGISTER_TYPE(Point_ClickAnimation);
 
 void Point_ClickAnimation::StartAnimation() {
     if (engine::Transform* image = _pointImage.Get()) {
-        image->position({startPos.x, startPos.y - BelowTarget, startPos.z});
+        image->position({startPos.x, startPos.y - BelowTargetOnScreen(), startPos.z});
         _tween = engine::Tweens::ScaleTo(*image, PulseScale, PulseSeconds).SetLoops(-1, engine::LoopType::Yoyo);
     }
     PointAnimBase::StartAnimation();

@@ -10,7 +10,7 @@ ENGINE_REGISTER_TYPE(Point_SelectAnimation);
 void Point_SelectAnimation::StartAnimation() {
     if (engine::Transform* image = _pointImage.Get()) {
         const glm::vec3 screenPoint = ScreenPointOf(startPos);
-        image->position({screenPoint.x, screenPoint.y - BelowTarget, screenPoint.z});
+        image->position({screenPoint.x, screenPoint.y - BelowTargetOnScreen(), screenPoint.z});
         _tween = engine::Tweens::ScaleTo(*image, PulseScale, PulseSeconds).SetLoops(-1, engine::LoopType::Yoyo);
     }
     PointAnimBase::StartAnimation();

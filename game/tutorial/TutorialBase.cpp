@@ -38,6 +38,13 @@ void TutorialBase::OnEnable() {
 
 void TutorialBase::OnDisable() { ShowPanel(false); }
 
+void TutorialBase::HideBoardHints(const glm::vec3& at) {
+    if (PointAnimationController* hints = Hints()) {
+        hints->SwipeAnim(false, at, at);
+        hints->SelectAnim(false, at);
+    }
+}
+
 void TutorialBase::Set(Entity*) {}
 
 PointAnimationController* TutorialBase::Hints() const { return _animationController.Get(); }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <glm/vec3.hpp>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Fields.h"
@@ -45,6 +47,8 @@ protected:
     virtual void NextTutorial(Entity* entity);
 
     PointAnimationController* Hints() const;
+    // Hides the select and the swipe hint, both stopping at `at`.
+    void HideBoardHints(const glm::vec3& at);
 
 private:
     void ShowPanel(bool shown);

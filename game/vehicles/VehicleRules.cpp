@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,19 +26,13 @@
 #include "game/vehicles/SemgentLayerChange.h"
 #include "game/vehicles/Vehicle_Combat.h"
 #include "game/vehicles/Vehicle_MovementOnLine.h"
+#include "game/runtime/NumberText.h"
 
 namespace game {
 
 namespace {
 
 constexpr std::size_t ShortestPath = 2;
-
-// A number as designers wrote it: "0.5", "4", "-1".
-std::string Number(float value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
 
 std::string LayerName(const engine::ValidationContext& context, int layer) {
     const std::string& name = context.database().project().layers.at(static_cast<std::size_t>(layer));
@@ -223,13 +216,13 @@ void VehicleRules::CheckLaneRun(const Vehicle_MovementOnLine& run, const engine:
     }
     if (!(run._speed > 0.0f)) {
         context.Report(report, run, "_speed",
-                       "is " + Number(run._speed) +
+                       "is " + NumberText::Of(run._speed) +
                            ": the vehicle drives from the path's end towards its start, "
                            "so the speed must be above 0");
     }
     if (run._pathOffSet < 0.0f) {
         context.Report(report, run, "_pathOffSet",
-                       "is " + Number(run._pathOffSet) +
+                       "is " + NumberText::Of(run._pathOffSet) +
                            ": the run starts that far before the path's end, so "
                            "it must be 0 or more");
     }
@@ -252,7 +245,7 @@ void VehicleRules::CheckCombat(const Vehicle_Combat& combat, const engine::Valid
         context.Report(report, combat, "_entity", "is not set: the vehicle can never be removed by a hit");
     if (!(combat._maxHealt > 0.0f)) {
         context.Report(report, combat, "_maxHealt",
-                       "is " + Number(combat._maxHealt) + ": a vehicle starts each life with health above 0");
+                       "is " + NumberText::Of(combat._maxHealt) + ": a vehicle starts each life with health above 0");
     }
     if (!combat._destroyWallTag.empty() && !context.database().project().HasTag(combat._destroyWallTag)) {
         context.Report(report, combat, "_destroyWallTag",
@@ -330,7 +323,7 @@ void VehicleRules::CheckGameTags(const engine::ValidationContext& context, engin
     context.ForEach<Entity_Vehicle>([&hasVehicles](const Entity_Vehicle&) { hasVehicles = true; });
     const engine::ProjectSettings& project = context.database().project();
     if (!hasVehicles || project.HasTag(Entity_Vehicle::VehicleTag)) return;
-    report.Add({engine::ProjectSettings::FileName, 0, {}}, "tags",
+    report.Add({engine::ProjectSettings::FileName, context.database().project().tagsLine, {}}, "tags",
                "has no \"Vehicle\": vehicles on a lane are tagged so, and a dump of a running level writes it");
 }
 

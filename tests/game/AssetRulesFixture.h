@@ -175,9 +175,17 @@ struct Broken {
     const char* after = "";
     const char* reportedIn = nullptr;
     // A fault in a part shows once per copy (its own file and each level that has it): the line
-    // above is one of `copies` lines that all give the same message.
+    // above is one of `copies` lines that all give the same message. A message that starts with
+    // the object's quoted name ('Zombie_1' has …) names each copy's own object there instead.
     std::size_t copies = 1;
 };
+
+// The message a copy of an object gives for the same fault: all of it after a leading quoted name.
+inline std::string CopiedMessage(const std::string& message) {
+    if (message.empty() || message.front() != '\'') return message;
+    const std::size_t end = message.find("' ");
+    return end == std::string::npos ? message : message.substr(end + 2);
+}
 
 inline std::string BrokenName(const ::testing::TestParamInfo<Broken>& param) { return param.param.what; }
 
@@ -201,7 +209,8 @@ protected:
         }
         ASSERT_EQ(lines.size(), broken.copies) << this->Joined(lines);
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected << " in\n" << this->Joined(lines);
-        for (const std::string& line : lines) EXPECT_NE(line.find(broken.message), std::string::npos) << line;
+        const std::string copied = CopiedMessage(broken.message);
+        for (const std::string& line : lines) EXPECT_NE(line.find(copied), std::string::npos) << line;
     }
 };
 

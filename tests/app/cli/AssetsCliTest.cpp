@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include <glm/vec3.hpp>
@@ -56,23 +57,36 @@ TEST_F(Cli, ABrokenReferenceInACopyOfTheAssetsIsOneClearLine) {
             ": Board: PathController._linePaths[#Lanes/Lane2]: '#Lanes/Lane2/Road:Path' refers to nothing: 'Road' has "
             "no Path")
         << result.out;
-    // The level template holds the board; the levels, its instances, say that the template failed.
+    // What only follows from it is folded under it: the first such line, then how many more.
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 3) << result.out;
+    EXPECT_NE(result.out.find("  ... and "), std::string::npos) << result.out;
+
+    // The level template holds the board; the levels, its instances, say that the template failed
+    // (all of it with --all), each naming the cause.
+    const Result all = Run({"validate", copy.string(), "--all"});
+    EXPECT_EQ(all.exitCode, 1);
+    const std::string because = " (because prefabs/board/board.json:" + std::to_string(line) + " failed to load)";
     const auto lineOf = [](const std::string& text, const std::string& what) {
         return 1 + static_cast<int>(
                        std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(text.find(what)), '\n'));
     };
     const std::string levelTemplate = ReadFile(copy / "prefabs/levels/level_template.json");
-    EXPECT_NE(result.out.find(prefix + "prefabs/levels/level_template.json:" +
-                              std::to_string(lineOf(levelTemplate, R"("prefab": "prefabs/board/board.json")")) +
-                              ": Level_Template: prefab: 'prefabs/board/board.json' failed to load"),
+    EXPECT_NE(all.out.find(prefix + "prefabs/levels/level_template.json:" +
+                           std::to_string(lineOf(levelTemplate, R"("prefab": "prefabs/board/board.json")")) +
+                           ": Level_Template: prefab: 'prefabs/board/board.json' failed to load" + because),
               std::string::npos)
-        << result.out;
+        << all.out;
     const std::string level = ReadFile(copy / "prefabs/levels/level_1.json");
-    EXPECT_NE(result.out.find(prefix + "prefabs/levels/level_1.json:" +
-                              std::to_string(lineOf(level, R"("prefab": "prefabs/levels/level_template.json")")) +
-                              ": prefab: 'prefabs/levels/level_template.json' failed to load"),
+    EXPECT_NE(all.out.find(prefix + "prefabs/levels/level_1.json:" +
+                           std::to_string(lineOf(level, R"("prefab": "prefabs/levels/level_template.json")")) +
+                           ": prefab: 'prefabs/levels/level_template.json' failed to load" + because),
               std::string::npos)
-        << result.out;
+        << all.out;
+    // Every line of it names its cause, but the cause itself.
+    std::istringstream lines(all.out);
+    std::string each;
+    std::getline(lines, each);
+    while (std::getline(lines, each)) EXPECT_NE(each.find(because), std::string::npos) << each;
     EXPECT_NE(result.err.find(" problems"), std::string::npos) << result.err;
 }
 

@@ -89,6 +89,10 @@ TEST_F(Cli, ListPrintsEveryKnownKeyThenTheOthersAndResetAndDeleteRemove) {
     EXPECT_EQ(fresh.substr(0, codeDefaults.size()), codeDefaults);
     EXPECT_NE(fresh.find(coin), std::string::npos) << fresh;
     EXPECT_EQ(fresh.find("not a key the game uses"), std::string::npos) << fresh;
+    // The level's tutorial remembers its progress under a key its data names.
+    EXPECT_NE(fresh.find("TutorialIndex 0 (default; the steps of the tutorial done so far)\n"), std::string::npos) << fresh;
+    EXPECT_EQ(Settings({"set", "TutorialIndex", "2"}).exitCode, 0);
+    EXPECT_EQ(Settings({"delete", "TutorialIndex"}).exitCode, 0);
     for (const auto& [key, value] : {std::pair{"PreviousLevel", "2"}, std::pair{"Level", "7"},
                                      std::pair{"CarSpawnLevel", "1"}, std::pair{"LevelSucceed_2", "1"},
                                      std::pair{"LevelSucceed_1", "1"}}) {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "ShippedGameFixture.h"
+#include "app/HintFollower.h"
 #include "engine/path/Path.h"
 #include "game/board/GridBox.h"
 #include "game/enemies/EnemyMovement.h"
@@ -75,6 +76,23 @@ TEST_F(AutoPlayerInPlay, NoZombieReachesTheBaseAndEveryVehicleIsSentWhereAZombie
         for (std::size_t i = 0; i < vehicle.zombiesSpawnedBefore; ++i) zombieOnThatLane |= spawned[i] == vehicle.path;
         EXPECT_TRUE(zombieOnThatLane) << "a vehicle went down a lane no zombie had come to";
     }
+    EXPECT_EQ(Errors(), "");
+}
+
+// Level 1's first lesson, buy, shows a hint that is never followed: the player waits for the lesson
+// a while, then plays on as if it were not there.
+TEST_F(ShippedGame, APlayerStuckInALessonPlaysOnAfterAWhile) {
+    ASSERT_TRUE(loaded) << loadProblems;
+    crushlane::AutoPlayer& player = crushlane::LevelLoopScene::AddAutoPlayer(world, 1.0f);
+    auto* follower = engine::FindFirst<crushlane::HintFollower>();
+    ASSERT_NE(follower, nullptr);
+    follower->secondsToReadHint = 1e6f;
+    ASSERT_TRUE(RunUntil([&] { return Level() && Level()->levelState == game::LevelState::Game; }, 5.0));
+    world.StepFrames(static_cast<int>((player.secondsStuckInLesson - 1.0f) / Frame), Frame);
+    EXPECT_EQ(Stat(game::StatType::Purchased_Vehicles), 0) << "the player waits while the lesson shows";
+    world.StepFrames(static_cast<int>(3.0f / Frame), Frame);
+    EXPECT_GT(Stat(game::StatType::Purchased_Vehicles), 0) << "the player plays on";
+    EXPECT_EQ(follower->Taps() + follower->Drags(), 0);
     EXPECT_EQ(Errors(), "");
 }
 

@@ -203,7 +203,7 @@ TEST_F(AddedChildren, MistakesNameTheInstanceFileAndLine) {
          {"bad.json:4: Bad/Board/Spawns: Spawns:children: expected a list of objects to add, got an object"}},
         {R"(":AssetProbe.targets": ["#Board/Spawns/Spawn1"])",
          {"bad.json:4: Bad/Board: AssetProbe.targets[0]: '#Board/Spawns/Spawn1' refers to nothing: 'Bad/Board/Spawns' "
-          "has no child 'Spawn1'"}},
+          "has no child 'Spawn1'; did you mean 'Spawn0'?"}},
     };
     for (const BadAddition& bad : cases) {
         const std::string text = std::string(R"({ "name": "Bad", "children": [

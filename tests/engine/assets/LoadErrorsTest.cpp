@@ -38,7 +38,7 @@ TEST_F(LoadErrors, EachProblemIsReportedWithFileLineObjectAndFieldAndLoadingCarr
         {"unknown_field.json",
          {"unknown_field.json:3: Root: colour: unknown key (an object has: name, tag, layer, active, transform, "
           "components, children, prefab, overrides)",
-          "unknown_field.json:7: Root: AssetProbe.speedd: unknown field (AssetProbe has: flag, count, small, speed, "
+          "unknown_field.json:7: Root: AssetProbe.speedd: unknown field; did you mean 'speed'? (AssetProbe has: flag, count, small, speed, "
           "label, size, offset, weights, turn, tint, mask, unit, object, target, place, table, prefab, prefabTarget, "
           "numbers, targets, prices, byName, byUnit, byTable, byObject, byNumber, price, onHit)",
           "unknown_field.json:8: Root: AssetProbe.price.cost: unknown field (AssetProbe.price has: amount, currency)"}},
@@ -80,7 +80,7 @@ TEST_F(LoadErrors, EachProblemIsReportedWithFileLineObjectAndFieldAndLoadingCarr
         {"overrides.json",
          {"overrides.json:6: Root/Plain: Nowhere:AssetPlain.value: the override names nothing: 'Plain' has no child "
           "'Nowhere'",
-          "overrides.json:7: Root/Plain: AssetPlain.valeu: unknown field (AssetPlain has: value)",
+          "overrides.json:7: Root/Plain: AssetPlain.valeu: unknown field; did you mean 'value'? (AssetPlain has: value)",
           "overrides.json:8: Root/Plain: AssetPlain.value: expected a whole number, got the string \"four\""}},
         {"data_errors.json",
          {"data_errors.json:7: extra: unknown key (a data asset has: asset, name, fields)",

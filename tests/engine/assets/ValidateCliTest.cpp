@@ -47,11 +47,21 @@ TEST_F(ValidateCli, ABrokenReferenceFailsWithOneClearLinePerProblem) {
     const cli_test::Result result = Run({"validate", folder.string()});
     EXPECT_EQ(result.exitCode, 1) << result.err;
     const std::string dir = folder.generic_string() + "/";
+    // The cause first; what only follows from it is folded under it.
     EXPECT_EQ(result.out,
               dir + "prefabs/board.json:5: Board: prefab: no such file 'prefabs/cel.json'\n" +
-              dir + "project.json: startScene: 'scenes/main.json' is not a scene of this folder that loads\n" +
-              dir + "scenes/main.json:4: prefab: 'prefabs/board.json' failed to load\n");
-    EXPECT_EQ(result.err, "crushlane: validate: 3 files checked, 3 problems\n");
+              "  " + dir + "scenes/main.json:4: prefab: 'prefabs/board.json' failed to load (because prefabs/board.json:5 failed to load)\n" +
+              "  ... and 1 more problem in 1 file that follows from prefabs/board.json:5\n");
+    EXPECT_EQ(result.err, "crushlane: validate: 3 files checked, 3 problems (2 follow from the others; --all lists every one)\n");
+
+    // --all lists every one, each naming its cause; the start scene at the line that names it.
+    const cli_test::Result all = Run({"validate", folder.string(), "--all"});
+    EXPECT_EQ(all.exitCode, 1) << all.err;
+    EXPECT_EQ(all.out,
+              dir + "prefabs/board.json:5: Board: prefab: no such file 'prefabs/cel.json'\n" +
+              dir + "project.json:6: startScene: 'scenes/main.json' is not a scene of this folder that loads (because prefabs/board.json:5 failed to load)\n" +
+              dir + "scenes/main.json:4: prefab: 'prefabs/board.json' failed to load (because prefabs/board.json:5 failed to load)\n");
+    EXPECT_EQ(all.err, "crushlane: validate: 3 files checked, 3 problems (2 follow from the others)\n");
 }
 
 TEST_F(ValidateCli, WithoutAFolderTheGamesOwnAssetsAreFound) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "AssetFixture.h"
 #include "AssetTestTypes.h"
 #include "engine/assets/AssetValidator.h"
@@ -59,7 +61,7 @@ TEST_F(Validating, ABrokenReferenceIsOneClearLine) {
     const LoadReport report = Validate("prefabs/car.json", "\"#Body\"", "\"#Bodyy\"");
     ASSERT_TRUE(report.HasErrors());
     EXPECT_EQ(report.Lines().front(),
-              "prefabs/car.json:9: Car: AssetProbe.object: '#Bodyy' refers to nothing: 'Car' has no child 'Bodyy'");
+              "prefabs/car.json:9: Car: AssetProbe.object: '#Bodyy' refers to nothing: 'Car' has no child 'Bodyy'; did you mean 'Body'?");
     // What uses the car fails too, each saying so at its own line.
     const std::string all = Lines(report);
     EXPECT_NE(all.find("prefabs/garage.json:5: Garage: prefab: 'prefabs/car.json' failed to load"), std::string::npos) << all;
@@ -85,6 +87,43 @@ TEST_F(Validating, ChecksRunOnEveryComponentOfTheirTypeAndReportWhereItWasWritte
                                   "scenes/main.json:8: Level/Wheels: AssetProbe.label: must not be 'front'",
                                   "data/table_2.json:4: AssetTable.level: must be 1",
                               }));
+}
+
+TEST_F(Validating, ACopyThatKeepsItsPrefabsBadValueFollowsFromWhereTheValueIsWritten) {
+    AssetValidator::AddCheck<AssetProbe>(
+        "no front labels", [](const AssetProbe& probe, const ValidationContext& context, LoadReport& report) {
+            if (probe.label == "front") context.Report(report, probe, "label", "must not be 'front'");
+        });
+    const LoadReport report = Validate();
+    ASSERT_EQ(report.Count(), 3u) << Lines(report);
+    for (const engine::AssetError& error : report.Errors()) {
+        if (error.file == "prefabs/car.json") {
+            EXPECT_EQ(error.cause, "") << error.Format();
+        } else {
+            EXPECT_EQ(error.cause, "prefabs/car.json:24") << error.Format();
+            EXPECT_EQ(error.because, " (the value comes from prefabs/car.json:24)");
+        }
+    }
+    EXPECT_EQ(report.FollowUpCount(), 2u);
+    std::ostringstream folded;
+    report.Print(folded);
+    EXPECT_EQ(folded.str(),
+              "prefabs/car.json:24: Car/Wheels: AssetProbe.label: must not be 'front'\n"
+              "  prefabs/garage.json:5: Garage/Car1/Wheels: AssetProbe.label: must not be 'front' (the value comes from "
+              "prefabs/car.json:24)\n"
+              "  ... and 1 more problem in 1 file that follows from prefabs/car.json:24\n");
+
+    // A copy that writes the value itself is judged on its own.
+    const LoadReport own = Validate("prefabs/garage.json", "\"Wheels/Wheel0:AssetTarget.hits\": 20",
+                                    "\"Wheels/Wheel0:AssetTarget.hits\": 20, \"Wheels:AssetProbe.label\": \"front\"");
+    bool judged = false;
+    for (const engine::AssetError& error : own.Errors()) {
+        if (error.file != "prefabs/garage.json") continue;
+        judged = true;
+        EXPECT_EQ(error.line, 6) << error.Format();  // the override's line
+        EXPECT_EQ(error.cause, "") << error.Format();
+    }
+    EXPECT_TRUE(judged) << Lines(own);
 }
 
 TEST_F(Validating, RequiredFieldsMustBeSet) {
@@ -119,7 +158,7 @@ TEST_F(Validating, RulesSeeEverythingAndAFailingRuleIsReportedNotThrown) {
 
 TEST_F(Validating, TheStartSceneMustLoad) {
     const LoadReport report = Validate("project.json", "scenes/main.json", "scenes/missing.json");
-    EXPECT_EQ(Lines(report), "project.json: startScene: 'scenes/missing.json' is not a scene of this folder that loads\n");
+    EXPECT_EQ(Lines(report), "project.json:5: startScene: 'scenes/missing.json' is not a scene of this folder that loads\n");
 }
 
 }  // namespace

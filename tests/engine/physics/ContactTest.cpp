@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "PhysicsFixture.h"
 #include "engine/core/Instantiate.h"
 
@@ -174,6 +177,32 @@ TEST_F(Contacts, AColliderSwitchedOffAndOnBetweenTwoStepsStartsANewTouch) {
     Steps(1);
     EXPECT_EQ(atTrigger.Count("trigger"), 2);
     EXPECT_EQ(atMover.Count("trigger"), 2);
+}
+
+TEST_F(Contacts, ManyTouchesStartingInOneStepAreEachReportedOnceInTheOrderTheCollidersWereMade) {
+    // More touches at once than the contact bookkeeping starts with room for.
+    engine::BoxCollider& field = Box("field", {200, 0, 0}, glm::vec3(100.0f, 1.0f, 100.0f), true);
+    ContactRecorder& atField = Recorder(field);
+    std::vector<engine::BoxCollider*> boxes;
+    constexpr int Side = 35;
+    for (int i = 0; i < Side * Side; ++i) {
+        const glm::vec3 place(200.0f - Side / 2.0f + static_cast<float>(i % Side), 0.0f, -Side / 2.0f + static_cast<float>(i / Side));
+        engine::BoxCollider& box = Box("box" + std::to_string(i), place, glm::vec3(0.5f));
+        Body(box, true);
+        boxes.push_back(&box);
+    }
+    Steps(3);
+    ASSERT_EQ(atField.Count("trigger"), Side * Side);
+    for (int i = 0; i < Side * Side; ++i) ASSERT_EQ(atField.entries[static_cast<std::size_t>(i)].other, "box" + std::to_string(i));
+
+    engine::Transform& seventh = boxes[7]->transform();
+    const glm::vec3 place = seventh.position();
+    seventh.position({400, 0, 0});
+    Steps(1);
+    seventh.position(place);
+    Steps(2);
+    ASSERT_EQ(atField.Count("trigger"), Side * Side + 1);
+    EXPECT_EQ(atField.entries.back().other, "box7");
 }
 
 TEST_F(Contacts, DisabledBehavioursHearNothingButTheOthersStill) {

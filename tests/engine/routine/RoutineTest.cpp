@@ -9,6 +9,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
 #include "engine/time/World.h"
+#include "testkit/AllocationCounter.h"
 
 namespace {
 
@@ -211,6 +212,45 @@ TEST_F(Routines, FramesComeFromThePoolOnceWarm) {
         world.StepFrames(3);
     }
     EXPECT_EQ(engine::FramePool::ChunksAllocated(), chunks);
+}
+
+// Waits once in the list `kind` names (0 next frame, 1 end of frame, 2 physics step).
+engine::Routine WaitOnceIn(int kind, int& resumed) {
+    if (kind == 0) {
+        co_await engine::NextFrame{};
+    } else if (kind == 1) {
+        co_await engine::EndOfFrame{};
+    } else {
+        co_await engine::NextPhysicsStep{};
+    }
+    ++resumed;
+}
+
+TEST_F(Routines, AsManyRoutinesAsPlayHasSeenAllocateNothingWhateverTheyWaitFor) {
+    constexpr int Most = 300;
+    int resumed = 0;
+    // Warm: play's most routines at once, their waits spread over the three lists.
+    for (int i = 0; i < Most; ++i) host.StartRoutine(WaitOnceIn(i % 3, resumed));
+    world.StepFrames(5);
+    ASSERT_EQ(resumed, Most);
+    std::vector<engine::RoutineHandle> handles;
+    handles.reserve(Most);
+
+    const std::size_t before = testkit::AllocationCount();
+    for (int kind = 0; kind < 3; ++kind) {
+        // As many, all in one list.
+        for (int i = 0; i < Most; ++i) host.StartRoutine(WaitOnceIn(kind, resumed));
+        world.StepFrames(5);
+    }
+    // Stopped while waiting, and as many started again before the list's next pass: the stopped
+    // ones' handles are still in the list beside the new ones.
+    for (int i = 0; i < Most; ++i) handles.push_back(host.StartRoutine(WaitOnceIn(0, resumed)));
+    for (const engine::RoutineHandle handle : handles) host.StopRoutine(handle);
+    for (int i = 0; i < Most; ++i) host.StartRoutine(WaitOnceIn(0, resumed));
+    world.StepFrames(5);
+
+    EXPECT_EQ(testkit::AllocationCount() - before, 0u);
+    EXPECT_EQ(resumed, 5 * Most);
 }
 
 }  // namespace

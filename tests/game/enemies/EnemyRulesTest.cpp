@@ -126,34 +126,15 @@ TEST_F(EnemyRules, ZombiesPartsWavesAndPoolsAreClean) {
     EXPECT_EQ(Validate(), std::vector<std::string>{}) << Joined(Validate());
 }
 
-struct Broken {
-    const char* what;
-    const char* file;
-    const char* from;
-    const char* to;
-    const char* anchor;  // the text on the line the problem is reported at
-    const char* where;   // object path and "Type.field"
-    const char* message;
-};
+using rules_test::Broken;
 
-class EnemyProblems : public EnemyRules, public ::testing::WithParamInterface<Broken> {};
+// The shared zombie is checked in its own file and in each of the four kinds, which override only
+// its type: a fault anywhere else shows once per file.
+constexpr std::size_t ZombieCopies = 5;
 
-// The shared zombie is checked in its own file and in each of the four kinds; the kinds override
-// only the type, so a problem of the shared zombie is named once per file.
-TEST_P(EnemyProblems, AreReportedWithFileAndLine) {
-    const Broken& broken = GetParam();
-    Replace(broken.file, broken.from, broken.to);
-    const std::vector<std::string> problems = Validate();
-    const std::string expected = At(broken.file, broken.anchor) + ": " + broken.where + ": " + broken.message;
-    ASSERT_FALSE(problems.empty()) << "nothing reported";
-    EXPECT_EQ(problems.front(), expected) << Joined(problems);
-    // Copies of the shared zombie name their own object; the rest of the message is the same.
-    std::string tail = broken.message;
-    if (tail.front() == '\'') tail = tail.substr(tail.find("' ") + 2);
-    for (const std::string& line : problems) {
-        EXPECT_NE(line.find(tail), std::string::npos) << "another problem: " << line;
-    }
-}
+class EnemyProblems : public rules_test::BrokenCases<EnemyRules> {};
+
+TEST_P(EnemyProblems, AreReportedWithFileAndLine) { ExpectTheOneProblem(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Data, EnemyProblems,
@@ -217,28 +198,35 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"WalkerEnabledOnTheTemplate", Zombie, R"("component": "EnemyMovement", "enabled": false,)",
                R"("component": "EnemyMovement",)", R"("_movement": "#:EnemyMovement")", "Zombie_1: EnemyCombatBehaviour._movement",
                "'Zombie_1' has its EnemyMovement enabled: the walk starts when the spawner gives the zombie its path, so "
-               "the walker is disabled until then"},
+               "the walker is disabled until then",
+               "", nullptr, ZombieCopies},
         Broken{"TriggerBody", Zombie, R"({ "component": "CapsuleCollider" })",
                R"({ "component": "CapsuleCollider", "fields": { "isTrigger": true } })", R"("_mainCollider")",
                "Zombie_1: EnemyCombatBehaviour._mainCollider",
-               "'Zombie_1' is a trigger: vehicles would pass through the zombie without a hit"},
+               "'Zombie_1' is a trigger: vehicles would pass through the zombie without a hit",
+               "", nullptr, ZombieCopies},
         Broken{"ModelWithoutAHead", Zombie, R"("head": "#Model/Rig/Head", )", "", R"("bodyParts")",
                "Zombie_1/Model: EnemyGfx.bodyParts",
-               "has no \"head\": every zombie model has all six parts (head, leftArm, rightArm, leftLeg, rightLeg, torse)"},
+               "has no \"head\": every zombie model has all six parts (head, leftArm, rightArm, leftLeg, rightLeg, torse)",
+               "", nullptr, ZombieCopies},
         Broken{"AnimatorWithoutDance", Zombie, R"(, "Dance"])", "]", R"("animator": "#Model:Animator" })",
                "Zombie_1/Model: EnemyGfx.animator",
-               "'Model' has no state \"Dance\": the zombie's trigger of that name would be ignored"},
+               "'Model' has no state \"Dance\": the zombie's trigger of that name would be ignored",
+               "", nullptr, ZombieCopies},
         Broken{"WalkInOtherUnits", Zombie, R"("m_PositionUnits": "Distance")", R"("m_PositionUnits": "Normalized")",
                R"("m_PositionUnits")", "Zombie_1: EnemyMovement.m_PositionUnits",
-               "is Normalized: the walk-in enters the path at a distance, so the units are Distance"},
+               "is Normalized: the walk-in enters the path at a distance, so the units are Distance",
+               "", nullptr, ZombieCopies},
         Broken{"StandingStill", Zombie, R"("_speed": 1.5)", R"("_speed": 0)", R"("_speed")", "Zombie_1: EnemyMovement._speed",
-               "is 0: a zombie walks towards the base, so the speed is above 0"},
+               "is 0: a zombie walks towards the base, so the speed is above 0",
+               "", nullptr, ZombieCopies},
         Broken{"RigWithABoneWithoutCollider", Zombie,
                R"({ "name": "Head", "components": [{ "component": "SkinnedMeshRenderer" }, { "component": "BoxCollider" }, )",
                R"({ "name": "Head", "components": [{ "component": "SkinnedMeshRenderer" }, )", R"("rigRoot")",
                "Zombie_1/Model: Ragdoll.rigRoot",
-               "'Rig' holds 5 colliders and 6 rigid bodies: the rig is switched in pairs, one collider per body"}),
-    [](const ::testing::TestParamInfo<Broken>& info) { return std::string(info.param.what); });
+               "'Rig' holds 5 colliders and 6 rigid bodies: the rig is switched in pairs, one collider per body",
+               "", nullptr, ZombieCopies}),
+    rules_test::BrokenName);
 
 std::string EmptyWaves(int count) {
     std::string waves;

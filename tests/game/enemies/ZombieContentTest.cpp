@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <vector>
 #include <string>
 
 #include "engine/assets/SceneWriter.h"
@@ -39,6 +41,31 @@ TEST_F(ShippedZombies, EachKindIsItsOwnTypeWithAllItsPartsAndTheBiggerOnesAreSlo
         EXPECT_GT(zombie.transform().localScale().x, smaller.transform().localScale().x);
         EXPECT_LT(zombie._movement->_speed, smaller._movement->_speed);
         EXPECT_GT(zombie.deathEarn, smaller.deathEarn);
+    }
+}
+
+// What each kind wears over its clothes (on the head and the torso), so kinds read apart at a
+// glance beside their clothes colour.
+TEST_F(ShippedZombies, EachKindAboveTheFirstWearsSomethingNoOtherKindWears) {
+    std::vector<std::set<std::string>> worn;
+    for (int kind = 1; kind <= ZombieKinds; ++kind) {
+        std::set<std::string> names;
+        for (const char* key : {"head", "torse"}) {
+            for (const engine::Transform* item : Template(kind)._enemyGfx->bodyParts.at(key)->transform().children()) {
+                const std::string& name = item->sceneObject().name();
+                if (item->sceneObject().activeSelf() && name != "Shirt") names.insert(name);
+            }
+        }
+        worn.push_back(names);
+    }
+    EXPECT_TRUE(worn[0].empty()) << "the first kind wears its clothes only";
+    for (std::size_t kind = 1; kind < worn.size(); ++kind) {
+        SCOPED_TRACE("Zombie_" + std::to_string(kind + 1));
+        ASSERT_FALSE(worn[kind].empty());
+        for (std::size_t other = 0; other < worn.size(); ++other) {
+            if (other == kind) continue;
+            for (const std::string& name : worn[kind]) EXPECT_FALSE(worn[other].contains(name)) << name;
+        }
     }
 }
 

@@ -49,17 +49,59 @@ TEST_F(MoveStep, ADropOntoAVehicleItCannotMergeWithCompletesTheStep) {
     EXPECT_EQ(CountLogged("Tutorial end"), 1u);
 }
 
-TEST_F(MoveStep, AMergeOfTheVehicleStartsTheStepOverWithTheSameVehicle) {
+// The merge takes the step's vehicle out of play; the step is handed on to the vehicle the merge
+// made, and moving that one completes it.
+TEST_F(MoveStep, AMergeOfTheVehicleHandsTheStepToTheProduct) {
     game::Entity_Vehicle& first = Buy(1);
     game::Entity_Vehicle& twin = Buy(1);
     StartLevel();
     Drag(ScreenOf(first), ScreenOf(twin));
     world.StepFrames(3);
     EXPECT_FALSE(Logged("Move tutorial Moved"));
-    EXPECT_EQ(CountLogged("Move tutorial Started"), 2u);
     EXPECT_TRUE(step->enabled());
-    EXPECT_EQ(step->_currentEntity.Get(), &first);
+    game::Entity* product = step->_currentEntity.Get();
+    ASSERT_NE(product, nullptr);
+    EXPECT_NE(product, &first);
+    EXPECT_EQ(product->type, game::EntityType::Vehicle_2);
     EXPECT_FALSE(swipeHint->enabled());
+    EXPECT_TRUE(selectHint->enabled());
+    EXPECT_EQ(selectHint->startPos, product->transform().position());
+    Drag(ScreenOf(*product), ScreenOf(Cell(2, 2)));
+    EXPECT_TRUE(Logged("Move tutorial Moved"));
+    EXPECT_FALSE(step->enabled());
+}
+
+// A vehicle can leave play before the player moves it (sent down a lane while the step was not
+// yet watching, or back in its pool); the step must not wait on it for ever.
+TEST_F(MoveStep, AVehicleThatLeavesPlayHandsTheStepToTheFirstOneThatCanBePickedUp) {
+    game::Entity_Vehicle& first = Buy(1);
+    game::Entity_Vehicle& second = Buy(2);
+    StartLevel();
+    ASSERT_EQ(step->_currentEntity.Get(), &first);
+    first.DestroyEntity();
+    world.StepFrames(2);
+    EXPECT_EQ(step->_currentEntity.Get(), &second);
+    EXPECT_TRUE(selectHint->enabled());
+    EXPECT_EQ(selectHint->startPos, second.transform().position());
+    Drag(ScreenOf(second), ScreenOf(Cell(2, 2)));
+    EXPECT_TRUE(Logged("Move tutorial Moved"));
+    EXPECT_FALSE(step->enabled());
+}
+
+TEST_F(MoveStep, WithNoVehicleLeftTheHintHidesUntilOneIsBought) {
+    game::Entity_Vehicle& only = Buy(1);
+    StartLevel();
+    only.DestroyEntity();
+    world.StepFrames(2);
+    EXPECT_EQ(step->_currentEntity.Get(), nullptr);
+    EXPECT_FALSE(selectHint->enabled());
+    EXPECT_TRUE(step->enabled());
+    game::Entity_Vehicle& bought = Buy(1);
+    world.Step();
+    EXPECT_EQ(step->_currentEntity.Get(), &bought);
+    EXPECT_TRUE(selectHint->enabled());
+    Drag(ScreenOf(bought), ScreenOf(Cell(2, 2)));
+    EXPECT_TRUE(Logged("Move tutorial Moved"));
 }
 
 class MergeStep : public TutorialFixture {
@@ -89,6 +131,19 @@ TEST_F(MergeStep, ItsPartnerIsTheVehicleListedJustBefore) {
     world.StepFrames(script->framesLeft());
     EXPECT_TRUE(Logged("Merge tutorial Selected"));
     EXPECT_EQ(swipeHint->endPos, partner.transform().position());
+}
+
+TEST_F(MergeStep, APartnerThatLeftPlayIsPassedOverForTheOneListedBeforeIt) {
+    game::Entity_Vehicle& earlier = Buy();
+    game::Entity_Vehicle& gone = Buy();
+    game::Entity_Vehicle& vehicle = Buy();
+    HandOver(vehicle);
+    gone.DestroyEntity();
+    world.Step();
+    EXPECT_EQ(step->Partner(), &earlier);
+    earlier.DestroyEntity();
+    world.Step();
+    EXPECT_EQ(step->Partner(), nullptr);
 }
 
 TEST_F(MergeStep, ADropOnAFreeCellIsCancelledOnePhysicsStepLaterAndTheHintReturns) {
@@ -129,6 +184,22 @@ TEST_F(MergeStep, APartnerDroppedOntoTheVehicleCompletesTheStepToo) {
     EXPECT_EQ(CountLogged("Merge tutorial completed"), 1u);
     EXPECT_FALSE(step->enabled());
     EXPECT_EQ(controller->_tutorialIndex, 1);
+}
+
+TEST_F(MergeStep, AVehicleThatLeavesPlayHandsTheStepToTheNewestOneWithAPartner) {
+    game::Entity_Vehicle& partner = Buy();
+    game::Entity_Vehicle& next = Buy();
+    game::Entity_Vehicle& vehicle = Buy();
+    HandOver(vehicle);
+    vehicle.DestroyEntity();
+    world.StepFrames(2);
+    EXPECT_EQ(step->_currentEntity.Get(), &next);
+    EXPECT_EQ(step->Partner(), &partner);
+    EXPECT_EQ(selectHint->startPos, next.transform().position());
+    Drag(ScreenOf(next), ScreenOf(partner));
+    world.StepFrames(3);
+    EXPECT_EQ(CountLogged("Merge tutorial completed"), 1u);
+    EXPECT_FALSE(step->enabled());
 }
 
 }  // namespace

@@ -5,57 +5,35 @@
 #include "engine/log/ScopedLogCapture.h"
 #include "engine/scene/Camera.h"
 #include "engine/time/World.h"
-#include "game/tutorial/PointAnimationController.h"
-#include "game/tutorial/Point_ClickAnimation.h"
-#include "game/tutorial/Point_SelectAnimation.h"
-#include "game/tutorial/Point_SwipeAnimation.h"
+#include "tests/game/tutorial/PointerHintSet.h"
 
 namespace {
 
 using game::PointAnimations;
 
-class PointerHints : public ::testing::Test {
+// The world comes before the hints that are built in it.
+struct HintWorld {
+    engine::World world;
+};
+
+class PointerHints : public ::testing::Test, protected HintWorld, protected tutorial_test::PointerHintSet {
 protected:
-    PointerHints() {
+    PointerHints() : PointerHintSet(world.scene()) {
         engine::SceneObject& eye = world.scene().CreateObject("Camera");
         eye.tag("MainCamera");
         eye.transform().position({0, 10, -10});
         eye.transform().eulerAngles({45, 0, 0});
         camera = &eye.AddComponent<engine::Camera>();
-        controller = &world.scene().CreateObject("Hints").AddComponent<game::PointAnimationController>();
-        select = &AddHint<game::Point_SelectAnimation>(PointAnimations::SelectAnimation, selectImage);
-        swipe = &AddHint<game::Point_SwipeAnimation>(PointAnimations::SwipeAnimation, swipeImage);
-        click = &AddHint<game::Point_ClickAnimation>(PointAnimations::ClickAnimation, clickImage);
-    }
-
-    template <class T>
-    T& AddHint(PointAnimations kind, engine::Transform*& image) {
-        engine::SceneObject& holder = world.scene().CreateObject("Hint");
-        image = &world.scene().CreateObject("Hand").transform();
-        image->sceneObject().SetActive(false);
-        T& hint = holder.AddComponent<T>();
-        hint._pointImage = image;
-        hint.enabled(false);
-        controller->_animations[kind] = &hint;
-        return hint;
     }
 
     glm::vec3 Screen(const glm::vec3& world) const { return camera->WorldToScreenPoint(world); }
 
-    engine::World world;
     engine::Camera* camera = nullptr;
-    game::PointAnimationController* controller = nullptr;
-    engine::Transform* selectImage = nullptr;
-    engine::Transform* swipeImage = nullptr;
-    engine::Transform* clickImage = nullptr;
-    game::PointAnimBase* select = nullptr;
-    game::PointAnimBase* swipe = nullptr;
-    game::PointAnimBase* click = nullptr;
 };
 
 TEST_F(PointerHints, TheSelectHintPulsesOneHundredPixelsBelowItsTargetAndStopsClean) {
     const glm::vec3 p{1, 0, 2};
-    controller->SelectAnim(true, p);
+    hints->SelectAnim(true, p);
     const glm::vec3 expected = Screen(p) - glm::vec3{0, 100, 0};
     EXPECT_NEAR(glm::distance(selectImage->position(), expected), 0.0f, 1e-3f);
     EXPECT_TRUE(selectImage->sceneObject().activeSelf());
@@ -63,26 +41,26 @@ TEST_F(PointerHints, TheSelectHintPulsesOneHundredPixelsBelowItsTargetAndStopsCl
     EXPECT_NEAR(selectImage->localScale().x, 1.5f, 1e-3f);
     world.StepFrames(30);
     EXPECT_NEAR(selectImage->localScale().x, 1.0f, 1e-3f);
-    controller->SelectAnim(false, p);
+    hints->SelectAnim(false, p);
     EXPECT_FALSE(selectImage->sceneObject().activeSelf());
-    EXPECT_FALSE(select->_tween.IsActive());
+    EXPECT_FALSE(selectHint->_tween.IsActive());
 }
 
 TEST_F(PointerHints, ARunningHintStaysAtItsFirstPlace) {
-    controller->SelectAnim(true, {1, 0, 2});
+    hints->SelectAnim(true, {1, 0, 2});
     const glm::vec3 first = selectImage->position();
-    controller->SelectAnim(true, {-3, 0, 5});
+    hints->SelectAnim(true, {-3, 0, 5});
     world.StepFrames(5);
     EXPECT_EQ(selectImage->position(), first);
-    EXPECT_EQ(select->startPos, (glm::vec3{-3, 0, 5}));
+    EXPECT_EQ(selectHint->startPos, (glm::vec3{-3, 0, 5}));
 }
 
 TEST_F(PointerHints, ARestartBeginsAtScaleOne) {
-    controller->SelectAnim(true, {0, 0, 0});
+    hints->SelectAnim(true, {0, 0, 0});
     world.StepFrames(20);
     ASSERT_GT(selectImage->localScale().x, 1.2f);
-    controller->SelectAnim(false, {0, 0, 0});
-    controller->SelectAnim(true, {0, 0, 0});
+    hints->SelectAnim(false, {0, 0, 0});
+    hints->SelectAnim(true, {0, 0, 0});
     EXPECT_EQ(selectImage->localScale(), glm::vec3(1.0f));
     world.StepFrames(30);
     EXPECT_NEAR(selectImage->localScale().x, 1.5f, 1e-3f);
@@ -91,7 +69,7 @@ TEST_F(PointerHints, ARestartBeginsAtScaleOne) {
 TEST_F(PointerHints, TheSwipeHintStartsOverAtItsStartPointEverySecond) {
     const glm::vec3 from{-2, 0, 0};
     const glm::vec3 to{2, 0, 4};
-    controller->SwipeAnim(true, from, to);
+    hints->SwipeAnim(true, from, to);
     EXPECT_NEAR(glm::distance(swipeImage->position(), Screen(from)), 0.0f, 1e-3f);
     world.StepFrames(59);
     const float nearEnd = glm::distance(swipeImage->position(), Screen(to));
@@ -99,25 +77,34 @@ TEST_F(PointerHints, TheSwipeHintStartsOverAtItsStartPointEverySecond) {
     world.StepFrames(2);
     // Just past one second: back near the start, moving again.
     EXPECT_LT(glm::distance(swipeImage->position(), Screen(from)), glm::distance(Screen(from), Screen(to)) * 0.1f);
-    controller->SwipeAnim(false, from, to);
+    hints->SwipeAnim(false, from, to);
     EXPECT_FALSE(swipeImage->sceneObject().activeSelf());
-    EXPECT_FALSE(swipe->_tween.IsActive());
+    EXPECT_FALSE(swipeHint->_tween.IsActive());
 }
 
 TEST_F(PointerHints, TheClickHintTakesItsPointAsAScreenPoint) {
-    controller->ClickAnim(true, {540, 300, 0});
+    hints->ClickAnim(true, {540, 300, 0});
     EXPECT_EQ(clickImage->position(), (glm::vec3{540, 200, 0}));
     world.StepFrames(30);
     EXPECT_NEAR(clickImage->localScale().x, 1.5f, 1e-3f);
-    controller->ClickAnim(false, {540, 300, 0});
+    hints->ClickAnim(false, {540, 300, 0});
     EXPECT_FALSE(clickImage->sceneObject().activeSelf());
+}
+
+TEST_F(PointerHints, TheOffsetBelowTheTargetShrinksWithTheCanvasThatHoldsTheHint) {
+    // A canvas at half the reference size scales what it holds by one half.
+    engine::Transform& canvas = world.scene().CreateObject("Canvas").transform();
+    canvas.localScale({0.5f, 0.5f, 1.0f});
+    clickImage->SetParent(&canvas);
+    hints->ClickAnim(true, {270, 150, 0});
+    EXPECT_NEAR(glm::distance(clickImage->position(), glm::vec3{270, 100, 0}), 0.0f, 1e-3f);
 }
 
 TEST_F(PointerHints, AMissingKindIsReportedOnceAndShowsNothing) {
     engine::ScopedLogCapture capture;
-    controller->_animations.erase(PointAnimations::ClickAnimation);
-    controller->ClickAnim(true, {1, 1, 0});
-    controller->ClickAnim(false, {1, 1, 0});
+    hints->_animations.erase(PointAnimations::ClickAnimation);
+    hints->ClickAnim(true, {1, 1, 0});
+    hints->ClickAnim(false, {1, 1, 0});
     EXPECT_EQ(capture.Count(engine::LogKind::Error), 1u);
     EXPECT_FALSE(clickImage->sceneObject().activeSelf());
 }

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/scene/Screen.h"
 #include "engine/settings/StoredSettings.h"
 #include "game/board/GridBox.h"
 #include "game/board/Slot.h"
@@ -91,6 +92,22 @@ TEST_F(ShippedTutorial, TheBuyStepGivesAShortPlayerThePriceAfterOneSecond) {
     EXPECT_FALSE(Shown(game::PointAnimations::ClickAnimation));
     EXPECT_EQ(firstTreeEnded, 1);
     EXPECT_EQ(CountLogged("Move tutorial Started"), 1u);
+}
+
+TEST_F(ShippedTutorial, TheBuyHintPulsesOnAPhoneSizedScreenJustBelowTheButtonsMiddle) {
+    // Half the reference size: the hint's offset shrinks with the screen's canvas, so it stays on it.
+    struct PhoneScreen {
+        PhoneScreen() { engine::Screen::SetSize(540, 960); }
+        ~PhoneScreen() { engine::Screen::SetSize(engine::Screen::DefaultWidth, engine::Screen::DefaultHeight); }
+    } phone;
+    Play();
+    Seconds(1.1f);
+    ASSERT_TRUE(Shown(game::PointAnimations::ClickAnimation));
+    const glm::vec3 hand = Hint(game::PointAnimations::ClickAnimation)._pointImage->position();
+    const glm::vec3 button = buyButton->_button->transform().position();
+    EXPECT_FLOAT_EQ(hand.x, button.x);
+    EXPECT_NEAR(button.y - hand.y, 50.0f, 0.5f);
+    EXPECT_GT(hand.y, 0.0f);
 }
 
 TEST_F(ShippedTutorial, APlayerWithEnoughCoinsIsGivenNone) {

@@ -12,25 +12,17 @@
 #include "game/level/LevelBehaviour.h"
 #include "game/tutorial/MergeTutorial.h"
 #include "game/tutorial/MoveTutorial.h"
-#include "game/tutorial/PointAnimationController.h"
-#include "game/tutorial/Point_ClickAnimation.h"
-#include "game/tutorial/Point_SelectAnimation.h"
-#include "game/tutorial/Point_SwipeAnimation.h"
 #include "game/tutorial/TutorialController.h"
 #include "testkit/BoardScene.h"
+#include "tests/game/tutorial/PointerHintSet.h"
 
 namespace tutorial_test {
 
 // The board scene with a tutorial's furniture: the three pointer hints, an explanation panel with
 // its label, a tutorial controller and a level root whose start the controller waits for.
-class TutorialFixture : public ::testing::Test, protected testkit::BoardScene {
+class TutorialFixture : public ::testing::Test, protected testkit::BoardScene, protected PointerHintSet {
 protected:
-    TutorialFixture() : BoardScene(4) {
-        engine::SceneObject& hintsObject = world.scene().CreateObject("Hints");
-        hints = &hintsObject.AddComponent<game::PointAnimationController>();
-        selectHint = &AddHint<game::Point_SelectAnimation>(game::PointAnimations::SelectAnimation);
-        swipeHint = &AddHint<game::Point_SwipeAnimation>(game::PointAnimations::SwipeAnimation);
-        AddHint<game::Point_ClickAnimation>(game::PointAnimations::ClickAnimation);
+    TutorialFixture() : BoardScene(4), PointerHintSet(world.scene()) {
         panel = &world.scene().CreateObject("Panel");
         engine::SceneObject& label = world.scene().CreateObject("Label");
         label.transform().SetParent(&panel->transform());
@@ -40,18 +32,6 @@ protected:
         level = &world.scene().CreateObject("Level").AddComponent<game::LevelBehaviour>();
     }
     ~TutorialFixture() override { game::LevelBehaviour::Started.Clear(); }
-
-    template <class T>
-    T& AddHint(game::PointAnimations kind) {
-        engine::SceneObject& holder = world.scene().CreateObject("Hint");
-        engine::Transform& image = world.scene().CreateObject("Hand").transform();
-        image.sceneObject().SetActive(false);
-        T& hint = holder.AddComponent<T>();
-        hint._pointImage = &image;
-        hint.enabled(false);
-        hints->_animations[kind] = &hint;
-        return hint;
-    }
 
     // A step as the level data makes it: disabled until its turn, wired to the shared furniture.
     template <class T>
@@ -100,9 +80,6 @@ protected:
     }
 
     engine::ScopedLogCapture capture;
-    game::PointAnimationController* hints = nullptr;
-    game::PointAnimBase* selectHint = nullptr;
-    game::PointAnimBase* swipeHint = nullptr;
     engine::SceneObject* panel = nullptr;
     engine::Text* text = nullptr;
     game::TutorialController* controller = nullptr;

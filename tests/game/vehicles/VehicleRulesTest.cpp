@@ -204,7 +204,9 @@ TEST_F(VehicleRules, ARoadOfMoreSegmentsThanARoadMayHaveIsRefused) {
 
 TEST_F(VehicleRules, TheProjectKnowsTheTagOfVehiclesOnALane) {
     Replace("project.json", R"("Untagged", "Vehicle", )", R"("Untagged", )");
-    EXPECT_EQ(Validate(), std::vector<std::string>{"project.json: tags: has no \"Vehicle\": vehicles on a lane are "
+    // At the line of the tag table, where the tag goes.
+    EXPECT_EQ(Validate(), std::vector<std::string>{At("project.json", R"("tags")") +
+                                                   ": tags: has no \"Vehicle\": vehicles on a lane are "
                                                    "tagged so, and a dump of a running level writes it"});
 }
 

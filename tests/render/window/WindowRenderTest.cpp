@@ -202,25 +202,15 @@ TEST_F(InterfaceDrawing, ResizingTheWindowKeepsACornerElementInItsCorner) {
     element.sceneObject().SetActive(true);
     EXPECT_TRUE(Reddish(At(Frame(), {Width - 30, Height - 30})));
 
-    PumpEvents(150);  // the window's first placement by the server is over before it is resized
+    // SDL says it has taken the new size with SIZE_CHANGED, which the engine's screen follows. The
+    // drawing buffers take the window's size when a frame is drawn after a shown one: the driver asks
+    // the server then, on the connection that carried the resize, so the answer is the new size.
     window->Resize(360, 400);
-    for (int tries = 0; tries < 200 && engine::Screen::width() != 360; ++tries) PumpEvents();
+    ASSERT_TRUE(PumpUntilWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED)) << "SDL never took the new size";
     ASSERT_EQ(engine::Screen::width(), 360);
     ASSERT_EQ(engine::Screen::height(), 400);
-    // The window's buffers take the new size when the server has handled it and a frame has been
-    // shown, which a busy machine may take a few frames to do.
-    render::PngImage picture = Frame();
-    for (int tries = 0; tries < 200 && !Reddish(At(picture, {360 - 30, 400 - 30})); ++tries) {
-        // Without a window manager a request made while the window was still being mapped can be
-        // undone by the server's first placement; asking again settles it.
-        if (tries % 20 == 19) {
-            window->Resize(361, 401);  // the same size again would be no request at all
-            PumpEvents(20);
-            window->Resize(360, 400);
-        }
-        PumpEvents(20);
-        picture = Frame();
-    }
+    Frame();
+    const render::PngImage picture = Frame();
     ASSERT_EQ(picture.width, 360);
     EXPECT_TRUE(Reddish(At(picture, {360 - 30, 400 - 30})));
 

@@ -138,12 +138,33 @@ protected:
     // Lets the window's own events (a new size) reach the engine.
     void PumpEvents(int milliseconds = 50) {
         const Uint32 until = SDL_GetTicks() + static_cast<Uint32>(milliseconds);
-        render::WindowRequests requests;
         do {
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) input->Handle(event, requests, false);
+            PumpPending();
             SDL_Delay(5);
         } while (SDL_GetTicks() < until);
+    }
+
+    // Lets the window's events reach the engine until one of this kind has come; false if none came
+    // within the time.
+    bool PumpUntilWindowEvent(SDL_WindowEventID kind, int milliseconds = 10000) {
+        const Uint32 until = SDL_GetTicks() + static_cast<Uint32>(milliseconds);
+        do {
+            if (PumpPending(kind)) return true;
+            SDL_Delay(5);
+        } while (SDL_GetTicks() < until);
+        return false;
+    }
+
+    // Hands the queued events to the engine; says whether a window event of `kind` was among them.
+    bool PumpPending(int kind = -1) {
+        render::WindowRequests requests;
+        bool seen = false;
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            seen = seen || (event.type == SDL_WINDOWEVENT && event.window.event == kind);
+            input->Handle(event, requests, false);
+        }
+        return seen;
     }
 
     std::unique_ptr<render::Window> window;

@@ -1,0 +1,57 @@
+#include "engine/physics/ContactKeySet.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace engine {
+
+ContactKeySet::ContactKeySet(std::size_t expectedKeys) {
+    const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(expectedKeys * 2, 16));
+    slots_.assign(capacity, Empty);
+    mask_ = capacity - 1;
+    shift_ = 64 - std::countr_zero(capacity);
+}
+
+std::size_t ContactKeySet::SlotOf(std::uint64_t key) const {
+    // Fibonacci hashing: the ids in a key are small consecutive numbers, the product spreads them.
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
+}
+
+bool ContactKeySet::Insert(std::uint64_t key) {
+    if ((size_ + 1) * 2 > slots_.size()) Grow();
+    for (std::size_t slot = SlotOf(key);; slot = (slot + 1) & mask_) {
+        if (slots_[slot] == key) return false;
+        if (slots_[slot] == Empty) {
+            slots_[slot] = key;
+            ++size_;
+            return true;
+        }
+    }
+}
+
+bool ContactKeySet::Contains(std::uint64_t key) const {
+    for (std::size_t slot = SlotOf(key);; slot = (slot + 1) & mask_) {
+        if (slots_[slot] == key) return true;
+        if (slots_[slot] == Empty) return false;
+    }
+}
+
+void ContactKeySet::Clear() {
+    if (size_ == 0) return;
+    std::fill(slots_.begin(), slots_.end(), Empty);
+    size_ = 0;
+}
+
+void ContactKeySet::Grow() {
+    std::vector<std::uint64_t> old;
+    old.swap(slots_);
+    slots_.assign(old.size() * 2, Empty);
+    mask_ = slots_.size() - 1;
+    --shift_;
+    size_ = 0;
+    for (const std::uint64_t key : old) {
+        if (key != Empty) Insert(key);
+    }
+}
+
+}  // namespace engine
