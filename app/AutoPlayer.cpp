@@ -94,6 +94,7 @@ void AutoPlayer::NewLevel(game::LevelBehaviour& level) {
     level_ = level.Handle();
     elapsed_ = 0.0f;
     playsThisLevel_ = engine::Random::value() < winChance;
+    turnDrawn_ = false;
     FindParts(level);
 }
 
@@ -179,12 +180,26 @@ bool AutoPlayer::PlayWithScreens(game::LevelBehaviour& level, game::LevelUIManag
     return false;
 }
 
-// One action: the strategy's choice, or at a lower skill now and then a careless one.
+// One action: the strategy's choice, or at a lower skill now and then a careless one. Whether the
+// next action is careless is drawn once per action, when the hand is free again: while the strategy
+// waits for something to do, the player keeps watching rather than drawing again each frame.
 bool AutoPlayer::PlayTurn() {
     if (!Look()) return false;
-    // At full skill no draw is made, so the strategy's runs depend on the seed only through the game.
-    if (skill < 1.0f && engine::Random::value() >= skill) return PlayRandomTurn();
-    return Carry(strategy_.Decide(sight_));
+    if (!turnDrawn_) {
+        // At full skill no draw is made, so the strategy's runs depend on the seed only through the game.
+        careless_ = skill < 1.0f && engine::Random::value() >= skill;
+        turnDrawn_ = true;
+    }
+    if (careless_) {
+        // A careless turn is spent whatever it did, even a press on a greyed-out button.
+        PlayRandomTurn();
+        ++carelessActions_;
+    } else if (!Carry(strategy_.Decide(sight_))) {
+        return false;
+    }
+    ++actions_;
+    turnDrawn_ = false;
+    return true;
 }
 
 bool AutoPlayer::Look() {
@@ -303,16 +318,19 @@ bool AutoPlayer::Carry(const Decision& decision) {
 
 // A careless hand: one of buy, upgrade, a drag of a board vehicle onto a random cell or lane, or
 // nothing at all, with even chances.
-bool AutoPlayer::PlayRandomTurn() {
+void AutoPlayer::PlayRandomTurn() {
     const int choice = engine::Random::Range(0, 4);
-    if (choice == 0) return parts_.buy && TryPress(parts_.buy->_button.Get());
-    if (choice == 1) return parts_.upgrade && TryPress(parts_.upgrade->_button.Get());
-    if (choice == 3 || onBoard_.empty()) return true;  // a moment spent looking
+    if (choice == 0 && parts_.buy) TryPress(parts_.buy->_button.Get());
+    if (choice == 1 && parts_.upgrade) TryPress(parts_.upgrade->_button.Get());
+    if (choice != 2 || onBoard_.empty() || parts_.cells.empty()) return;  // 3: a moment spent looking
     const game::Entity_Vehicle* vehicle = onBoard_[Pick(onBoard_)];
-    if (parts_.cells.empty()) return false;
     const game::GridBox* target = parts_.cells[Pick(parts_.cells)].Get();
-    if (!target) return false;
-    return target->CompareTag(LaneTag) ? SendToLane(*vehicle, *target) : DragOnto(*vehicle, *target);
+    if (!target) return;
+    if (target->CompareTag(LaneTag)) {
+        SendToLane(*vehicle, *target);
+    } else {
+        DragOnto(*vehicle, *target);
+    }
 }
 
 // The vehicle is let go over the lane's road a little way up from the base, where its path runs.

@@ -59,6 +59,9 @@ public:
     void HandsOff(bool value) { handsOff_ = value; }
 
     int Taps() const { return taps_; }
+    // Actions in play, and how many of them were careless ones (skill below 1).
+    int Actions() const { return actions_; }
+    int CarelessActions() const { return carelessActions_; }
     int Drags() const { return drags_; }
     // The highest level of a vehicle this player has had on its board.
     int HighestVehicleLevel() const { return highestVehicleLevel_; }
@@ -90,7 +93,7 @@ private:
     void PlayWithoutScreens(game::LevelBehaviour& level);
     bool PlayWithScreens(game::LevelBehaviour& level, game::LevelUIManager& screens);
     bool PlayTurn();
-    bool PlayRandomTurn();
+    void PlayRandomTurn();
 
     // What the player sees, into sight_ (with the vehicles behind its numbers in onBoard_).
     bool Look();
@@ -115,9 +118,14 @@ private:
     float elapsed_ = 0.0f;
     float sinceAction_ = 0.0f;
     bool playsThisLevel_ = true;
+    // Whether the coming action has been drawn careless or not (skill below 1).
+    bool turnDrawn_ = false;
+    bool careless_ = false;
     bool handsOff_ = false;
     int taps_ = 0;
     int drags_ = 0;
+    int actions_ = 0;
+    int carelessActions_ = 0;
     int highestVehicleLevel_ = 0;
     engine::ObjectHandle level_;
     LevelParts parts_;

@@ -2,13 +2,13 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/core/Instantiate.h"
 #include "engine/core/TypeOf.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/PointerInput.h"
 #include "engine/scene/PointerScript.h"
 #include "engine/time/Time.h"
 #include "engine/time/World.h"
+#include "game/level/LevelGameController.h"
 #include "game/tutorial/PointAnimationController.h"
 
 namespace crushlane {
@@ -35,7 +35,9 @@ constexpr int FramesForSwipeToShow = 30;
 }  // namespace
 
 void HintFollower::OnUpdate() {
-    const auto* hints = engine::FindFirst<game::PointAnimationController>();
+    const auto* controller = game::LevelGameController::Instance();
+    const game::LevelBehaviour* level = controller ? controller->CurrentLevel() : nullptr;
+    const auto* hints = hints_.FirstActive(level ? &level->sceneObject() : nullptr);
     engine::PointerScript& script = engine::PointerScript::Of(world());
     if (!hints || !script.IsDone()) return;
     if (phase_ == Phase::Holding) {

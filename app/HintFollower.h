@@ -3,6 +3,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
 
+#include "app/CachedChildren.h"
+
 namespace game {
 class PointAnimBase;
 class PointAnimationController;
@@ -13,7 +15,7 @@ namespace crushlane {
 // Does what the tutorial's pointer hints show, through the pointer as a player's finger would:
 // taps where the click hint points, presses where the select hint points and, once the swipe hint
 // shows the way, drags there and lets go. It waits a moment after each gesture so that the step
-// can react and show its next hint.
+// can react and show its next hint. The hints are those of the level being played.
 class HintFollower final : public engine::Behaviour {
 public:
     // How long a hint is shown before the follower acts on it.
@@ -36,6 +38,8 @@ private:
     void Watch(const game::PointAnimationController& hints);
     void Hold(const game::PointAnimationController& hints);
 
+    // The hints of the level being played, found once per level.
+    CachedChildren<game::PointAnimationController> hints_;
     Phase phase_ = Phase::Watching;
     float shownFor_ = 0.0f;
     int heldFrames_ = 0;

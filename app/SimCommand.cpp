@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/AutoPlayer.h"
+#include "app/FrameAllocationCount.h"
 #include "app/LevelLoopScene.h"
 #include "app/RunResult.h"
 #include "app/StartScene.h"
@@ -175,6 +176,12 @@ SimCommand::SimCommand(CLI::App& app, const AppOptions& options)
         ->check(CLI::Range(0.0f, 1.0f));
     command_->add_option("--result", resultFile_, "Write the outcome and counts of the first level played to FILE (JSON)")
         ->type_name("FILE");
+    auto* countAllocations = command_->add_flag("--count-allocations", countAllocations_,
+                       "Count the heap allocations of every frame after the warm-up and print them");
+    command_->add_option("--warm-up", warmUpFrames_, "With --count-allocations: the frames played before counting")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 100000000))
+        ->needs(countAllocations);
     command_->add_flag("--no-auto", noAutoPlayer_, "No automatic player: only the script or the replay plays");
     automation_.AddOptions(*command_);
 }
@@ -300,11 +307,15 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) {
     Automation::Setup setup{seed_, content, !folder, std::nullopt};
     if (!noAutoPlayer_) setup.autoPlayerWinChance = winChance_;
     if (!automation_.Attach(world, setup, err)) return ExitFailed;
+    std::optional<FrameAllocationCount> allocations;
+    if (countAllocations_) allocations.emplace(world, warmUpFrames_);
     automation_.Begin();
     const auto wallStart = std::chrono::steady_clock::now();
     int framesRun = 0;
     while (framesRun < frames_) {
+        if (allocations) allocations->BeforeFrame();
         world.Step(automation_.BeforeFrame(world, FrameSeconds));
+        if (allocations) allocations->AfterFrame();
         ++framesRun;
         if (automation_.ShouldStop()) break;
     }
@@ -314,6 +325,7 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) {
     out << "after " << framesRun << " frames: " << trace.wins << " won, " << trace.losses << " lost, " << trace.kills
         << " killed, " << trace.purchases << " bought, " << world.Settings().GetInt(CoinKey, 0)
         << " coins, now on level " << world.Settings().GetInt(game::LevelAdjustor::LevelKey, 1) << "\n";
+    if (allocations) allocations->Print(out);
     PrintSpeed(out, world.clock().realtimeSinceStartup, wallSeconds.count());
 
     if (!resultFile_.empty()) {

@@ -69,6 +69,8 @@ private:
     int startLevel_ = 0;
     float skill_ = 1.0f;
     std::string resultFile_;
+    bool countAllocations_ = false;
+    int warmUpFrames_ = 1200;
 };
 
 }  // namespace crushlane

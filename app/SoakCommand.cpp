@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -101,6 +102,18 @@ bool LoadStartScene(engine::AssetDatabase& database, const fs::path& folder, std
     return false;
 }
 
+// The objects all the pools of the scene have made so far.
+std::size_t PoolObjectsMade(engine::World& world) {
+    std::vector<game::Pool::PoolManager*> managers;
+    world.scene().FindAll(managers);
+    std::size_t made = 0;
+    for (const game::Pool::PoolManager* manager : managers) {
+        for (const auto& [name, pool] : manager->EntityItemPools()) made += pool->Ledger().made;
+        for (const auto& [name, pool] : manager->SceneObjectPools()) made += pool->Ledger().made;
+    }
+    return made;
+}
+
 // One line per pool; false when a pool has lost track of an object it made.
 bool ReportPools(engine::World& world, std::ostream& out) {
     std::vector<game::Pool::PoolManager*> managers;
@@ -163,6 +176,7 @@ int SoakCommand::Run(std::ostream& out, std::ostream& err) {
 
     const int measureFrom = std::min(measureFrom_, levels_);
     long long residentAtStart = 0;
+    std::size_t pooledAtStart = 0;
     long long heapAtStart = -1;
     long long residentPeak = 0;
     long long frames = 0;
@@ -180,6 +194,7 @@ int SoakCommand::Run(std::ostream& out, std::ostream& err) {
         if (levels.finished == measureFrom) {
             residentAtStart = ResidentKb();
             heapAtStart = LiveHeapKb();
+            pooledAtStart = PoolObjectsMade(world);
         }
         if (levels.finished >= measureFrom) residentPeak = std::max(residentPeak, ResidentKb());
     }
@@ -194,6 +209,10 @@ int SoakCommand::Run(std::ostream& out, std::ostream& err) {
     out << "soak: " << levels.finished << " levels played (" << levels.won << " won) in " << frames << " frames, "
         << static_cast<long long>(wallSeconds) << " s" << (timedOut ? " (time limit)" : "") << "\n";
     const bool poolsSound = ReportPools(world, out);
+    const std::size_t pooledAtEnd = PoolObjectsMade(world);
+    out << "pools: " << pooledAtStart << " objects made by level " << measureFrom << ", " << pooledAtEnd
+        << " by level " << levels.finished << " (" << pooledAtEnd - std::min(pooledAtEnd, pooledAtStart)
+        << " made after level " << measureFrom << ")\n";
     const long long growth = residentAtEnd - residentAtStart;
     out << "memory: resident " << residentAtStart << " KiB after level " << measureFrom << ", " << residentAtEnd
         << " KiB after level " << levels.finished << " (growth " << growth << " KiB, peak " << residentPeak

@@ -100,6 +100,10 @@ public:
         if (--raising_ == 0) Compact();
     }
 
+    // Room for `count` listeners, so that adding up to that many later allocates nothing (an object
+    // reserves, when it is made, for the listeners play will add to it).
+    void Reserve(std::size_t count) { listeners_.reserve(count); }
+
     bool HasListeners() const {
         for (const Listener& listener : listeners_) {
             if (listener.removedAt == Live && (!listener.hasOwner || HandleTable::Resolve(listener.owner))) return true;

@@ -1,5 +1,8 @@
 #include "engine/core/SceneObject.h"
 
+#include <optional>
+
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Scene.h"
 #include "engine/log/GuardedCall.h"
 #include "engine/log/Log.h"
@@ -102,7 +105,14 @@ void SceneObject::Activate() {
         if (!activeInHierarchy_ || destroyed_) return;
         Component& component = *components_[i];
         if (component.destroyed_) continue;
+        // A component's first activation may fill its lists (listeners, parts): allowed, counted apart
+        // (inside an object brought into play on purpose, as part of that object).
+        std::optional<AllocationCounter::Allow> firstLife;
         if (!component.created_) {
+            AllocationCounter::NoteFirstLife();
+            if (AllocationCounter::Current() != AllocationCounter::Allowance::NewObject) {
+                firstLife.emplace(AllocationCounter::Allowance::FirstLife);
+            }
             component.created_ = true;
             GuardedCall(&component, [&component] { component.OnCreate(); });
         }

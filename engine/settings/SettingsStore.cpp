@@ -282,13 +282,13 @@ public:
         groupDepth_ = 0;  // a group left open still saves what it holds
         if (!db_ || !HasPending()) return;
         if (!Flush()) {
-            Log::Error("settings: " + std::to_string(pending_.size() + (clearAll_ ? 1 : 0)) +
+            Log::Error("settings: " + std::to_string(pendingCount_ + (clearAll_ ? 1 : 0)) +
                        " change(s) could not be saved to " + Name());
         }
     }
 
     std::optional<int> Read(std::string_view key) {
-        if (const auto it = pending_.find(key); it != pending_.end()) return it->second;
+        if (const auto it = changes_.find(key); it != changes_.end() && it->second.pending) return it->second.value;
         if (clearAll_ || !db_) return std::nullopt;
         StatementUse use(select_.get());
         use.BindKey(1, key);
@@ -302,12 +302,15 @@ public:
     }
 
     bool Write(std::string_view key, std::optional<int> value) {
-        pending_.insert_or_assign(std::string(key), value);
+        auto it = changes_.find(key);
+        if (it == changes_.end()) it = changes_.emplace(std::string(key), Change{}).first;
+        if (!it->second.pending) ++pendingCount_;
+        it->second = Change{value, true};
         return groupDepth_ > 0 || Flush();
     }
 
     bool Clear() {
-        pending_.clear();
+        ForgetPending();
         clearAll_ = true;
         return groupDepth_ > 0 || Flush();
     }
@@ -332,17 +335,19 @@ public:
             code = StatementUse(removeAll_.get()).Step();
             ok = code == SQLITE_DONE;
         }
-        for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
-            StatementUse use(it->second ? upsert_.get() : remove_.get());
+        for (auto it = changes_.begin(); ok && it != changes_.end(); ++it) {
+            if (!it->second.pending) continue;
+            const std::optional<int>& value = it->second.value;
+            StatementUse use(value ? upsert_.get() : remove_.get());
             use.BindKey(1, it->first);
-            if (it->second) use.BindInt(2, *it->second);
+            if (value) use.BindInt(2, *value);
             code = use.Step();
             ok = code == SQLITE_DONE;
         }
         if (ok && grouped && watch_.beforeCommit) {
             std::vector<std::pair<std::string, int>> values;
-            for (const auto& [key, value] : pending_) {
-                if (value) values.emplace_back(key, *value);
+            for (const auto& [key, change] : changes_) {
+                if (change.pending && change.value) values.emplace_back(key, *change.value);
             }
             watch_.beforeCommit(values);
         }
@@ -356,7 +361,7 @@ public:
             ReportFailure("save to", code);
             return false;
         }
-        pending_.clear();
+        ForgetPending();
         clearAll_ = false;
         failureReported_ = false;
         return true;
@@ -375,8 +380,9 @@ public:
             }
             if (code != SQLITE_DONE) ReportFailure("list", code);
         }
-        for (const auto& [key, value] : pending_) {
-            if (value) {
+        for (const auto& [key, change] : changes_) {
+            if (!change.pending) continue;
+            if (const std::optional<int>& value = change.value) {
                 all.insert_or_assign(key, *value);
             } else {
                 all.erase(key);
@@ -385,7 +391,7 @@ public:
         return all;
     }
 
-    bool HasPending() const { return clearAll_ || !pending_.empty(); }
+    bool HasPending() const { return clearAll_ || pendingCount_ > 0; }
     bool IsPersistent() const { return db_ != nullptr && !file_.empty(); }
     const std::filesystem::path& File() const { return file_; }
 
@@ -433,13 +439,25 @@ private:
                      "saving is tried again on the next change");
     }
 
+    void ForgetPending() {
+        for (auto& entry : changes_) entry.second.pending = false;
+        pendingCount_ = 0;
+    }
+
     std::string Name() const { return file_.empty() ? std::string("the in-memory settings") : file_.string(); }
 
     Database db_;  // declared first, so the statements below are finalised before it closes
     Statement select_, upsert_, remove_, removeAll_, list_, begin_, commit_, rollback_;
     std::filesystem::path file_;
-    // Changes not yet on disk; nullopt marks a deletion. Reads look here first.
-    std::map<std::string, std::optional<int>, std::less<>> pending_;
+    // The keys written so far, each with its last change; a pending one is not yet on disk (a value
+    // of nullopt marks a deletion) and reads look there first. Saved entries stay, not pending, so
+    // that writing a key again (the coins, on every change) reuses its entry instead of allocating.
+    struct Change {
+        std::optional<int> value;
+        bool pending = false;
+    };
+    std::map<std::string, Change, std::less<>> changes_;
+    std::size_t pendingCount_ = 0;
     bool clearAll_ = false;
     bool failureReported_ = false;
     int groupDepth_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Behaviour.h"
 #include "engine/log/GuardedCall.h"
 #include "engine/log/Log.h"
@@ -154,7 +155,11 @@ void World::RunStarts() {
             continue;
         }
         behaviour->started_ = true;
-        GuardedCall(behaviour, [behaviour] { behaviour->OnStart(); });
+        {
+            // A behaviour's first start may fill its lists: allowed, counted apart.
+            const AllocationCounter::Allow firstLife(AllocationCounter::Allowance::FirstLife);
+            GuardedCall(behaviour, [behaviour] { behaviour->OnStart(); });
+        }
         JoinDispatch(*behaviour);
     }
     startQueue_.clear();

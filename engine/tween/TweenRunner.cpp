@@ -43,7 +43,12 @@ void RunCallback(const std::function<void()>& callback, const Object* context) {
 
 }  // namespace
 
-TweenRunner::TweenRunner() : id_(NextRunnerId()) { LiveRunners().push_back(this); }
+TweenRunner::TweenRunner() : id_(NextRunnerId()) {
+    LiveRunners().push_back(this);
+    // Room for the tweens of a level at its busiest (a crowd fading out), so that starting one in
+    // play allocates nothing.
+    Reserve(PreparedTweens);
+}
 
 TweenRunner::~TweenRunner() { std::erase(LiveRunners(), this); }
 

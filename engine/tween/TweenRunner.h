@@ -49,6 +49,7 @@ public:
     std::size_t ActiveCount() const { return records_.size() - freeSlots_.size(); }
     // Grows the pool ahead of a busy scene.
     void Reserve(std::size_t count);
+    static constexpr std::size_t PreparedTweens = 256;
 
 private:
     friend class Tween;

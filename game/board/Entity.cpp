@@ -20,6 +20,13 @@ namespace {
 
 std::string_view Entity::PoolItemType() const { return EngineEnumInfo(type).NameOf(static_cast<int>(type)); }
 
+void Entity::OnCreate() {
+    // The board's controllers listen to every entity they list: room for them now, when the entity
+    // is made, so that buying and merging allocate nothing.
+    OnEntityDestroyed.Reserve(ListenerRoom);
+    OnEntityMerged.Reserve(ListenerRoom);
+}
+
 bool Entity::CanBePickedUp() const {
     const InputController* input = inputController.Get();
     return isActiveAndEnabled() && input && input->isActiveAndEnabled();

@@ -50,6 +50,7 @@ public:
     // The item type of the pool that holds items of this kind: the name of its `type`.
     std::string_view PoolItemType() const;
 
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     virtual void OnDragStarted();
@@ -60,6 +61,8 @@ public:
     ENGINE_FIELDS;
 
 private:
+    static constexpr std::size_t ListenerRoom = 4;
+
     // The input the handlers were added to, so that they come off the same one.
     engine::Ref<InputController> wiredInput_;
     unsigned lifeNumber_ = 0;

@@ -36,6 +36,10 @@ public:
     // TryGetAvailableGrids that finds the list empty.
     std::vector<glm::ivec2> directions;
 
+    // The search's scratch list is made with the grid, so that looking for free neighbours in play
+    // allocates nothing.
+    void OnCreate() override { remainingDirections_.reserve(4); }
+
     // A start cell plus `count` - 1 free neighbours of it, searching rows from `_offSetX` (wrapping
     // to row 0) and columns from 0. On failure the list is empty.
     virtual bool TryGetAvailableGrids(GridList& availableGrids, int count) {

@@ -23,6 +23,11 @@ namespace {
 
 VehicleController::VehicleController() { freeCells_.reserve(1); }
 
+void VehicleController::OnCreate() {
+    // Room for a board's worth of free cells: buying allocates nothing.
+    freeCells_.reserve(FreeCellRoom);
+}
+
 GridBox* VehicleController::SpawnCell() {
     if (GridBox* fixed = _spawnPosition.Get()) return fixed;
     auto* board = VehicleGridController::Instance();

@@ -34,6 +34,7 @@ public:
     void TryCreate() { CreateEntity(); }
 
     VehicleController();
+    void OnCreate() override;
     ENGINE_FIELDS;
 
 private:
@@ -42,6 +43,7 @@ private:
     enum Problem : unsigned { NoBoard = 1, NoPoolManager = 2, NoStats = 4 };
 
     // Kept between purchases so that a purchase does not allocate.
+    static constexpr std::size_t FreeCellRoom = 16;
     std::vector<engine::Ref<GridBox>> freeCells_;
     engine::OnceReporter problems_;
 };

@@ -31,6 +31,10 @@ public:
 
 private:
     engine::Ref<engine::Camera> _cam;
+    // Where the flight ends and what to call there, kept on the coin so that the steps of its flight
+    // capture only the coin (small enough to allocate nothing).
+    glm::vec3 flightEnd_{0.0f};
+    std::function<void()> onArrived_;
 };
 
 }  // namespace game

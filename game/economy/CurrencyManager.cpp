@@ -1,5 +1,6 @@
 #include "game/economy/CurrencyManager.h"
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeOf.h"
@@ -24,6 +25,8 @@ void CurrencyManager::OnEnemyDeath(EnemyCombatBehaviour& _enemy, bool _killedByT
     const CurrencyItem* coinTemplate = _currencyItem.Get();
     const engine::Transform* finish = _animationFinishPoint.Get();
     if (!coinTemplate || !finish) return;
+    // The coin is a clone of its own: the one allocation a kill may make, counted apart.
+    const engine::AllocationCounter::Allow clone(engine::AllocationCounter::Allowance::NewObject);
     CurrencyItem& coin = engine::Instantiate(*coinTemplate, _canvas.Get());
     coin.sceneObject().SetActive(true);
     // The reward is read on arrival, from the enemy as it is then.

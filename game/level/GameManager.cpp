@@ -15,6 +15,9 @@ namespace game {
 ENGINE_REGISTER_TYPE(GameManager);
 
 void GameManager::OnCreate() {
+    // Every zombie in play listens for the level's end (to dance): room for a crowd, so that
+    // sending one out allocates nothing.
+    OnLevelFinished.Reserve(ZombieListenerRoom);
     LevelBehaviour::Started.Add(*this, &GameManager::OnLevelStarted);
     listeningForStart_ = true;
     if (CurrencyContainer* coins = _coinContainer.Get()) coins->sceneObject().SetActive(false);

@@ -42,6 +42,7 @@ public:
     std::int32_t StartingCoins() const;
 
     void OnCreate() override;
+    static constexpr std::size_t ZombieListenerRoom = 128;
     void OnDestroy() override;
     void OnPhysicsStep() override;
     ENGINE_FIELDS;

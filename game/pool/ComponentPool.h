@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -94,6 +95,8 @@ private:
             SceneObjectPooling::ReportMissingTemplate();
             return false;
         }
+        // A pool that grows brings a new object into play: allowed, counted apart.
+        const engine::AllocationCounter::Allow newObject(engine::AllocationCounter::Allowance::NewObject);
         TType& clone = engine::Instantiate(*original);
         SceneObjectPooling::Park(clone.sceneObject(), original->sceneObject().name(), _poolParent.Get(), true);
         lists_.AddIdle(clone);

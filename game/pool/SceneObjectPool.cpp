@@ -1,5 +1,6 @@
 #include "game/pool/SceneObjectPool.h"
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Instantiate.h"
 #include "engine/log/Log.h"
 #include "game/pool/SceneObjectPooling.h"
@@ -40,6 +41,8 @@ bool SceneObjectPool::MakeClone() {
         SceneObjectPooling::ReportMissingTemplate();
         return false;
     }
+    // A pool that grows brings a new object into play: allowed, counted apart.
+    const engine::AllocationCounter::Allow newObject(engine::AllocationCounter::Allowance::NewObject);
     engine::SceneObject& clone = engine::Instantiate(*original);
     SceneObjectPooling::Park(clone, original->name(), _poolParent.Get(), false);
     lists_.AddIdle(clone);

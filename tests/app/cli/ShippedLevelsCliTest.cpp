@@ -13,9 +13,9 @@ struct ShippedLevel {
     int winningSeed;
 };
 const ShippedLevel ShippedLevels[] = {
-    {1, "Level_1", 1},   {2, "Level_2", 1},  {3, "Level_3", 1},          {4, "Level_4", 1},
-    {5, "Level_5", 1},   {6, "Level_6", 1},  {7, "Level_7", 1},          {8, "Level_8", 1},
-    {9, "Level_9", 1},   {10, "Level_10", 1}, {14, "Secondary_1", 1},    {11, "Secondary_2", 1},
+    {1, "Level_1", 1},      {2, "Level_2", 1},      {3, "Level_3", 1},      {4, "Level_4", 1},
+    {5, "Level_5", 1},      {6, "Level_6", 1},      {7, "Level_7", 2},      {8, "Level_8", 1},
+    {9, "Level_9", 1},      {10, "Level_10", 1},    {14, "Secondary_1", 1}, {11, "Secondary_2", 1},
     {12, "Secondary_3", 1}, {35, "Secondary_4", 1}, {18, "Secondary_5", 1},
 };
 

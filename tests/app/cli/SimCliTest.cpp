@@ -119,10 +119,10 @@ TEST_F(Cli, ASimulationStartsAtTheLevelAskedForAndLeavesTheStoredProgressAlone) 
 TEST_F(Cli, TheDumpOfARunLoadsAgainAsAScene) {
     const fs::path assets = CopyOfAssets(scratch_);
     const fs::path dump = assets / "scenes/after_run.json";
-    // Seed 3 wins level 1 at frame 1653; 25 frames later level 2 waits for play, with every vehicle
+    // Seed 3 wins level 1 at frame 1715; 25 frames later level 2 waits for play, with every vehicle
     // and zombie back in its pool.
     const Result run =
-        Run({"sim", "--frames", "1678", "--seed", "3", "--win-chance", "1", "--dump-scene", dump.string()});
+        Run({"sim", "--frames", "1740", "--seed", "3", "--win-chance", "1", "--dump-scene", dump.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_NE(run.out.find("level 2 created from Level_2"), std::string::npos) << run.out;
     const std::string text = ReadFile(dump);

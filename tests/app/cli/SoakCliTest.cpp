@@ -20,6 +20,7 @@ TEST_F(Cli, ASoakPlaysTheLevelsAndFindsPoolsErrorsAndMemorySound) {
     EXPECT_GE(std::stoi(vehicles[1]), 9);
     EXPECT_EQ(vehicles[1], vehicles[2]);
     EXPECT_NE(result.out.find("every one held"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find(" by level 12 ("), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("memory: resident "), std::string::npos) << result.out;
     EXPECT_NE(result.out.find(" KiB after level 12 (growth "), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("errors logged: 0"), std::string::npos) << result.out;

@@ -79,6 +79,23 @@ TEST_F(AutoPlayerInPlay, NoZombieReachesTheBaseAndEveryVehicleIsSentWhereAZombie
     EXPECT_EQ(Errors(), "");
 }
 
+// Whether an action is careless is drawn once per action, not again each frame the strategy has
+// nothing to do: a player of skill S is careless in about 1 - S of its actions, however long it
+// waits between them.
+class AutoPlayerOfSkill : public AutoPlayerInPlay, public ::testing::WithParamInterface<float> {};
+
+TEST_P(AutoPlayerOfSkill, IsCarelessInAboutTheShareOfActionsItsSkillLeaves) {
+    ASSERT_TRUE(loaded) << loadProblems;
+    crushlane::AutoPlayer& player = crushlane::LevelLoopScene::AddAutoPlayer(world, 1.0f);
+    player.skill = GetParam();
+    world.StepFrames(static_cast<int>(90.0 / Frame), Frame);
+    ASSERT_GT(player.Actions(), 40);
+    const double share = static_cast<double>(player.CarelessActions()) / player.Actions();
+    EXPECT_NEAR(share, 1.0 - GetParam(), 0.12) << player.Actions() << " actions";
+}
+
+INSTANTIATE_TEST_SUITE_P(Skills, AutoPlayerOfSkill, ::testing::Values(0.9f, 0.6f));
+
 // Level 1's first lesson, buy, shows a hint that is never followed: the player waits for the lesson
 // a while, then plays on as if it were not there.
 TEST_F(ShippedGame, APlayerStuckInALessonPlaysOnAfterAWhile) {

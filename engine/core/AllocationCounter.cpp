@@ -1,19 +1,26 @@
-#include "testkit/AllocationCounter.h"
+#include "engine/core/AllocationCounter.h"
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 std::atomic<std::size_t> allocations{0};
+std::array<std::atomic<std::size_t>, engine::AllocationCounter::AllowanceCount> allowed{};
+
+void Note() {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    allowed[static_cast<std::size_t>(engine::AllocationCounter::Current())].fetch_add(1, std::memory_order_relaxed);
+}
 
 void* CountedAllocate(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    Note();
     if (void* block = std::malloc(size ? size : 1)) return block;
     throw std::bad_alloc();
 }
 void* CountedAllocateAligned(std::size_t size, std::align_val_t alignment) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    Note();
     const std::size_t align = static_cast<std::size_t>(alignment);
     const std::size_t rounded = (size + align - 1) / align * align;
     if (void* block = std::aligned_alloc(align, rounded ? rounded : align)) return block;
@@ -21,9 +28,12 @@ void* CountedAllocateAligned(std::size_t size, std::align_val_t alignment) {
 }
 }  // namespace
 
-namespace testkit {
-std::size_t AllocationCount() { return allocations.load(std::memory_order_relaxed); }
-}  // namespace testkit
+namespace engine {
+std::size_t AllocationCounter::Count() { return allocations.load(std::memory_order_relaxed); }
+std::size_t AllocationCounter::Count(Allowance allowance) {
+    return allowed[static_cast<std::size_t>(allowance)].load(std::memory_order_relaxed);
+}
+}  // namespace engine
 
 void* operator new(std::size_t size) { return CountedAllocate(size); }
 void* operator new[](std::size_t size) { return CountedAllocate(size); }
