@@ -1,7 +1,3 @@
-#include <chrono>
-#include <functional>
-#include <thread>
-
 #include "CliFixture.h"
 
 namespace cli_test {
@@ -11,17 +7,6 @@ const fs::path ProjectAssets = fs::path(CRUSHLANE_SOURCE_DIR "/assets");
 
 bool HasLine(const std::string& text, const std::string& start) {
     return text.rfind(start, 0) == 0 || text.find("\n" + start) != std::string::npos;
-}
-
-// Waits for what a running process prints, a little at a time, for at most a minute (a loaded
-// machine and the sanitizers make a check slow).
-bool WaitFor(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 class ValidateWatchCli : public Cli {

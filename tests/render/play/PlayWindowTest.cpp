@@ -1,10 +1,7 @@
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <string>
-#include <thread>
 
 #include "app/cli/CliFixture.h"
 #include "render/PngFile.h"
@@ -91,16 +88,6 @@ TEST_F(PlayWindow, ASessionRecordedInTheWindowReplaysHeadlessAndInTheWindowToThe
     ASSERT_EQ(replay.exitCode, 0) << replay.err;
     EXPECT_EQ(trace, ReadFile(watched));
     EXPECT_EQ(Settings({"get", "Level"}).out, "5\n");
-}
-
-// Waits, a little at a time, for what the running game prints; at most a minute on a loaded machine.
-bool WaitFor(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 void Replace(const fs::path& file, const std::string& from, const std::string& to) {
