@@ -184,8 +184,16 @@ glm::vec3 Transform::eulerAngles() const { return EulerFromQuat(rotation()); }
 void Transform::eulerAngles(const glm::vec3& degrees) { rotation(QuatFromEuler(degrees)); }
 
 void Transform::SetPositionAndRotation(const glm::vec3& worldPosition, const glm::quat& worldRotation) {
-    position(worldPosition);
-    rotation(worldRotation);
+    // What position() then rotation() would do (neither reads what the other writes), with one
+    // change instead of two.
+    if (parent_) {
+        local_.position = parent_->InverseTransformPoint(worldPosition);
+        local_.rotation = glm::normalize(glm::inverse(parent_->rotation()) * worldRotation);
+    } else {
+        local_.position = worldPosition;
+        local_.rotation = glm::normalize(worldRotation);
+    }
+    MarkChanged();
 }
 
 glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }

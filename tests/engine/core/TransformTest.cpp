@@ -184,4 +184,41 @@ TEST(TransformCache, CopiesAndLoadedValuesAreSeenAtTheirNewPlaces) {
     EXPECT_TRUE(Near(copy.transform().GetChild(0)->position(), {7, 1, 0}));
 }
 
+// Placing an object at once does exactly what setting its position and then its rotation does, under
+// any parent.
+TEST(TransformCache, SettingPositionAndRotationAtOnceEqualsSettingThemInTurn) {
+    engine::World world;
+    const struct {
+        const char* name;
+        glm::vec3 parentPosition;
+        glm::vec3 parentDegrees;
+        glm::vec3 parentScale;
+        bool parented;
+    } cases[] = {
+        {"a root", {}, {}, {1, 1, 1}, false},
+        {"under a plain parent", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, true},
+        {"under a moved, turned and scaled parent", {3, -1, 7}, {10, 75, -20}, {2, 0.5f, 1.5f}, true},
+    };
+    const glm::vec3 where(1.25f, 2.5f, -3.75f);
+    const glm::quat how = engine::QuatFromEuler({5, 140, 30});
+    for (const auto& test : cases) {
+        engine::Transform& parent = world.scene().CreateObject("parent").transform();
+        parent.position(test.parentPosition);
+        parent.eulerAngles(test.parentDegrees);
+        parent.localScale(test.parentScale);
+        engine::Transform& inTurn = world.scene().CreateObject("in turn", test.parented ? &parent : nullptr).transform();
+        engine::Transform& atOnce = world.scene().CreateObject("at once", test.parented ? &parent : nullptr).transform();
+        (void)atOnce.position();
+        const std::uint64_t before = engine::Transform::ChangeCount();
+
+        inTurn.position(where);
+        inTurn.rotation(how);
+        atOnce.SetPositionAndRotation(where, how);
+        EXPECT_EQ(atOnce.localPosition(), inTurn.localPosition()) << test.name;
+        EXPECT_EQ(atOnce.localRotation(), inTurn.localRotation()) << test.name;
+        EXPECT_EQ(atOnce.position(), inTurn.position()) << test.name;
+        EXPECT_GT(atOnce.changeStamp(), before) << test.name;
+    }
+}
+
 }  // namespace
