@@ -101,16 +101,16 @@ std::set<int> SurfaceLayers(const engine::SceneObject& lane, const engine::Valid
 }
 
 void CheckLaneSurface(const GridBox& cell, const std::vector<const MovementController_Vehicle*>& vehicles,
-                      const engine::ValidationContext& context, engine::LoadReport& report) {
+                      const engine::ValidationContext& context, std::vector<engine::ValidationContext::Problem>& problems) {
     const std::set<int> surfaces = SurfaceLayers(cell.sceneObject(), context);
     for (const MovementController_Vehicle* vehicle : vehicles) {
         const bool found = std::any_of(surfaces.begin(), surfaces.end(),
                                        [vehicle](int layer) { return vehicle->_gameAreaLayer.Contains(layer); });
         if (found || vehicle->_gameAreaLayer.value == 0) continue;  // an empty mask is the vehicle's own problem
-        context.Report(report, cell, {},
-                       "no surface of this lane is on a layer of the _gameAreaLayer of '" +
-                           vehicle->sceneObject().name() + "' (" + LayerNames(context, vehicle->_gameAreaLayer) +
-                           "): vehicles are never dropped onto it");
+        problems.push_back({&cell, {},
+                            "no surface of this lane is on a layer of the _gameAreaLayer of '" +
+                                vehicle->sceneObject().name() + "' (" + LayerNames(context, vehicle->_gameAreaLayer) +
+                                "): vehicles are never dropped onto it"});
         return;
     }
 }
@@ -119,20 +119,23 @@ bool IsWholeLevel(const ValidationTrees::Group& group) {
     return group.isScene || group.roots.front()->GetComponent<LevelBehaviour>() != nullptr;
 }
 
+// A lane the template's PathController leaves out is left out in every level made from it (and a
+// lane's surface fault is in every copy of the lane): the problems are gathered so that the copies
+// fold under the first one up the chain.
 void CheckLanePaths(const ValidationTrees::Group& group, const std::vector<const GridBox*>& laneCells,
-                    const engine::ValidationContext& context, engine::LoadReport& report) {
+                    std::vector<engine::ValidationContext::Problem>& problems) {
     const std::vector<PathController*> controllers = ValidationTrees::ComponentsIn<PathController>(group);
     for (const GridBox* cell : laneCells) {
         const bool mapped = std::any_of(controllers.begin(), controllers.end(), [cell](const PathController* paths) {
             return paths->_linePaths.contains(engine::Ref<GridBox>(cell));
         });
         if (mapped) continue;
-        context.Report(
-            report, *cell, {},
-            controllers.empty()
+        problems.push_back(
+            {cell, {},
+             controllers.empty()
                 ? "this lane's level has no PathController: a vehicle dropped on the lane stays where it was dropped"
                 : "this lane entry cell has no path in the PathController's _linePaths: a vehicle dropped on "
-                  "it stays where it was dropped");
+                  "it stays where it was dropped"});
     }
 }
 
@@ -298,6 +301,7 @@ void VehicleRules::CheckLanes(const engine::ValidationContext& context, engine::
             vehicles.push_back(movement);
         }
     }
+    std::vector<engine::ValidationContext::Problem> copiedProblems;
     for (const ValidationTrees::Group& group : ValidationTrees::Groups(context)) {
         std::vector<engine::SceneObject*> lanes;
         for (engine::SceneObject* root : group.roots) CollectTagged(*root, MovementController_Vehicle::LaneTag, lanes);
@@ -311,11 +315,12 @@ void VehicleRules::CheckLanes(const engine::ValidationContext& context, engine::
                 continue;
             }
             laneCells.push_back(cell);
-            CheckLaneSurface(*cell, vehicles, context, report);
+            CheckLaneSurface(*cell, vehicles, context, copiedProblems);
         }
         // Only a whole level or scene holds both its lanes and its PathController.
-        if (IsWholeLevel(group)) CheckLanePaths(group, laneCells, context, report);
+        if (IsWholeLevel(group)) CheckLanePaths(group, laneCells, copiedProblems);
     }
+    context.ReportCopies(report, copiedProblems);
 }
 
 void VehicleRules::CheckGameTags(const engine::ValidationContext& context, engine::LoadReport& report) {
