@@ -202,7 +202,11 @@ TEST_F(ButtonClicks, AButtonIsPressedHoweverItComesIntoPlay) {
     const std::vector<Case> cases{
         {"its screen is shown again",
          [this]() -> engine::Button& {
-             auto& screen = MakeElement("Screen", {});
+             ui_test::ElementShape fullScreen;
+             fullScreen.anchorMin = glm::vec2(0.0f);
+             fullScreen.anchorMax = glm::vec2(1.0f);
+             fullScreen.sizeDelta = glm::vec2(0.0f);
+             auto& screen = MakeElement("Screen", fullScreen);
              auto& button = MakeButton("Next", {540, 300}, {200, 100}, &screen.transform());
              screen.sceneObject().SetActive(false);
              Tap({540, 300});
