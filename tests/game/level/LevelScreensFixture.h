@@ -155,6 +155,14 @@ protected:
     game::StatItem& Row(game::StatType type) { return *InLevel<game::StatsManager>().statItems.Find(type); }
 
     void PressPlay() { ButtonOf("PlayButton").Click(); }
+    // Loses the level in play, waits for the lose screen and presses retry: a fresh copy of the
+    // level waits at its start.
+    void LoseAndRetry() {
+        InLevel<game::GameManager>().Lose();
+        world.StepFrames(200);
+        ButtonOf("RetryButton").Click();
+        world.StepFrames(3);
+    }
 
     std::unique_ptr<game::CollectableModel> coin = std::make_unique<game::CollectableModel>();
     std::unique_ptr<game::CollectableModel> gem = std::make_unique<game::CollectableModel>();
