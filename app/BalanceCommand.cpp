@@ -26,8 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int ExitFailed = 1;
-constexpr int ExitUsage = 2;
 constexpr int ProgressWidth = 40;
 
 std::string ReadAll(const fs::path& file) {

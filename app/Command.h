@@ -4,6 +4,10 @@
 
 namespace crushlane {
 
+// The process exit codes of a command besides 0 (done).
+inline constexpr int ExitFailed = 1;  // the command ran and what it checked or did failed
+inline constexpr int ExitUsage = 2;   // the command line or what it names is wrong
+
 // A subcommand of the crushlane executable. Each registers itself on the CLI::App in its
 // constructor; after parsing, main runs the one the command line chose.
 class Command {

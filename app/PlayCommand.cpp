@@ -27,13 +27,6 @@ namespace crushlane {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-constexpr int ExitFailed = 1;
-constexpr int ExitUsage = 2;
-
-}  // namespace
-
 PlayCommand::PlayCommand(CLI::App& app, const AppOptions& options)
     : options_(options), command_(app.add_subcommand("play", "Play the game in a window")) {
     command_->add_option("--frames", frames_, "Stop by itself after N frames of 1/60 s (0: play until quit)")

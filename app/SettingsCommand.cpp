@@ -10,11 +10,6 @@
 
 namespace crushlane {
 
-namespace {
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
-}  // namespace
-
 SettingsCommand::SettingsCommand(CLI::App& app, const AppOptions& options)
     : options_(options), command_(app.add_subcommand("settings", "List, read and change the stored progress")) {
     command_->require_subcommand(1);
@@ -83,14 +78,14 @@ int SettingsCommand::Run(std::ostream& out, std::ostream& err) {
 
     if (chosen != list_ && chosen != reset_ && key_.empty()) {
         err << prefix << "KEY must not be empty\n";
-        return kExitUsage;
+        return ExitUsage;
     }
     std::optional<int> value;
     if (chosen == set_) {
         value = ParseValue(value_);
         if (!value) {
             err << prefix << "VALUE must be a 32-bit integer, got '" << value_ << "'\n";
-            return kExitUsage;
+            return ExitUsage;
         }
     }
 
@@ -99,7 +94,7 @@ int SettingsCommand::Run(std::ostream& out, std::ostream& err) {
         err << prefix << "'" << key_ << "' is not a key the game uses";
         if (const std::string hint = known.Hint(key_); !hint.empty()) err << "; " << hint;
         err << " (--force " << chosen->get_name() << "s it anyway)\n";
-        return kExitUsage;
+        return ExitUsage;
     }
 
     engine::SettingsStore store = engine::SettingsStore::Open(options_.dataDir);
@@ -107,7 +102,7 @@ int SettingsCommand::Run(std::ostream& out, std::ostream& err) {
     // nothing real, so say so and fail.
     if (!store.IsPersistent()) {
         err << prefix << "cannot use the settings in " << options_.dataDir << "\n";
-        return kExitFailed;
+        return ExitFailed;
     }
 
     if (chosen == list_) {
@@ -123,7 +118,7 @@ int SettingsCommand::Run(std::ostream& out, std::ostream& err) {
     }
     if (!store.Save()) {
         err << prefix << "could not save to " << store.FilePath().string() << "\n";
-        return kExitFailed;
+        return ExitFailed;
     }
     return 0;
 }

@@ -40,8 +40,6 @@ namespace {
 constexpr double FrameSeconds = 1.0 / 60.0;
 // A run that ends by its levels still ends: after ten hours of game time at most.
 constexpr int LevelRunFrameLimit = 60 * 60 * 60 * 10;
-constexpr int ExitFailed = 1;
-constexpr int ExitUsage = 2;
 // The balance the summary shows: the coins of the shipped content.
 constexpr const char* CoinKey = "Coin";
 

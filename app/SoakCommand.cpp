@@ -164,14 +164,14 @@ int SoakCommand::Run(std::ostream& out, std::ostream& err) {
         assetsFolder_.empty() ? SimCommand::DefaultAssetsFolder() : std::optional<fs::path>(assetsFolder_);
     if (!folder || !fs::is_regular_file(*folder / engine::ProjectSettings::FileName)) {
         err << "crushlane: soak: no assets folder to play\n";
-        return 2;
+        return ExitUsage;
     }
     ErrorCounter errors;
     engine::Random::InitState(static_cast<int>(seed_));
     engine::World world;  // fresh in-memory progress: the stored one is left alone
     LevelCounter levels;
     const auto database = std::make_unique<engine::AssetDatabase>(world, *folder);
-    if (!LoadStartScene(*database, *folder, err)) return 1;
+    if (!LoadStartScene(*database, *folder, err)) return ExitFailed;
     LevelLoopScene::AddAutoPlayer(world, winChance_);
 
     const int measureFrom = std::min(measureFrom_, levels_);

@@ -129,7 +129,7 @@ int TypesCommand::Run(std::ostream& out, std::ostream& err) {
             for (const auto* type : types) names.push_back(type->name);
             const std::string hint = engine::ClosestNames::Hint(name_, names);
             err << "crushlane types: no type '" << name_ << "'" << (hint.empty() ? "" : "; " + hint) << "\n";
-            return 2;
+            return ExitUsage;
         }
         shown = {*found};
     }

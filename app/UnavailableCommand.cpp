@@ -11,7 +11,7 @@ bool UnavailableCommand::Selected() const { return command_->parsed(); }
 
 int UnavailableCommand::Run(std::ostream&, std::ostream& err) {
     err << "crushlane: " << command_->get_name() << " is not available in this build yet\n";
-    return 1;
+    return ExitFailed;
 }
 
 }  // namespace crushlane

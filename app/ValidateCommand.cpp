@@ -20,8 +20,6 @@ namespace crushlane {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
 
 volatile std::sig_atomic_t interrupted = 0;
 extern "C" void OnInterrupt(int) { interrupted = 1; }
@@ -124,7 +122,7 @@ int ValidateCommand::Watch(const fs::path& folder, std::ostream& out, std::ostre
             err.flush();
         }
     }
-    return watch.problems().empty() ? 0 : kExitFailed;
+    return watch.problems().empty() ? 0 : ExitFailed;
 }
 
 int ValidateCommand::Run(std::ostream& out, std::ostream& err) {
@@ -132,18 +130,18 @@ int ValidateCommand::Run(std::ostream& out, std::ostream& err) {
     const std::optional<fs::path> folder = AssetsFolder();
     if (!folder) {
         err << prefix << "no assets folder found (one holding project.json); give it as DIR\n";
-        return kExitUsage;
+        return ExitUsage;
     }
     std::error_code error;
     if (!fs::is_directory(*folder, error)) {
         err << prefix << folder->string() << " is not a folder\n";
-        return kExitUsage;
+        return ExitUsage;
     }
 
     if (watch_) {
         if (!dumpFile_.empty()) {
             err << prefix << "--dump writes one check's start scene; it does not go with --watch\n";
-            return kExitUsage;
+            return ExitUsage;
         }
         return Watch(*folder, out, err);
     }
@@ -157,14 +155,14 @@ int ValidateCommand::Run(std::ostream& out, std::ostream& err) {
     report.Print(out, FilePrefix(*folder),
                  all_ ? engine::LoadReport::FollowUps::All : engine::LoadReport::FollowUps::Fold);
 
-    int exitCode = report.HasErrors() ? kExitFailed : 0;
+    int exitCode = report.HasErrors() ? ExitFailed : 0;
     if (!dumpFile_.empty()) {
         const std::string& start = database.project().startScene;
         const auto scene = std::find_if(validator.Scenes().begin(), validator.Scenes().end(),
                                         [&](const engine::StagedScene& staged) { return staged.path() == start; });
         if (start.empty() || scene == validator.Scenes().end()) {
             err << prefix << "--dump: the project has no start scene that loads\n";
-            exitCode = kExitFailed;
+            exitCode = ExitFailed;
         } else {
             engine::SceneWriter writer(&database);
             const std::string text = engine::SceneWriter::ToText(writer.Write(scene->roots(), start));
@@ -173,7 +171,7 @@ int ValidateCommand::Run(std::ostream& out, std::ostream& err) {
             file.flush();
             if (!file) {
                 err << prefix << "--dump: cannot write " << dumpFile_ << "\n";
-                exitCode = kExitFailed;
+                exitCode = ExitFailed;
             }
             for (const std::string& problem : writer.problems()) err << prefix << "--dump: " << problem << "\n";
         }

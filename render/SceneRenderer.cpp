@@ -153,6 +153,10 @@ float Hash(std::uint32_t seed) {
 
 constexpr int ParticlesPerEffect = 14;
 
+// An object destroyed this frame still exists until the frame ends, but it is already gone for the
+// player: the level being replaced must not show under (or over) the one that replaces it.
+bool Drawn(const engine::SceneObject& object) { return object.activeInHierarchy() && !object.IsDestroyed(); }
+
 }  // namespace
 
 SceneRenderer::SceneRenderer()
@@ -204,7 +208,7 @@ void SceneRenderer::CollectRenderer(const engine::Renderer& renderer) {
 void SceneRenderer::CollectParticles(engine::World& world) {
     particleCount_ = 0;
     for (const auto& object : world.scene().objects()) {
-        if (!object->activeInHierarchy()) continue;
+        if (!Drawn(*object)) continue;
         const auto* effect = object->GetComponent<engine::ParticleEffect>();
         if (!effect || !effect->isActiveAndEnabled() || !effect->isPlaying()) continue;
         const float duration = std::max(effect->duration(), 0.05f);
@@ -242,10 +246,10 @@ void SceneRenderer::Collect(engine::World& world, const RenderSettings& settings
         opaque_[static_cast<std::size_t>(PrimitiveMesh::Plane)]->Add(ground, settings.groundColor);
     }
     for (const auto& object : world.scene().objects()) {
-        if (!object->activeInHierarchy()) continue;
+        if (!Drawn(*object)) continue;
         for (const auto& component : object->components()) {
             const auto* renderer = dynamic_cast<const engine::Renderer*>(component.get());
-            if (renderer && renderer->isActiveAndEnabled()) CollectRenderer(*renderer);
+            if (renderer && renderer->isActiveAndEnabled() && !renderer->IsDestroyed()) CollectRenderer(*renderer);
         }
     }
     CollectParticles(world);
@@ -272,7 +276,7 @@ void SceneRenderer::DrawShadows(engine::World& world, const RenderSettings& sett
     if (settings.shadowLayers.value == 0) return;
     quads.Begin(viewProjection);
     for (const auto& object : world.scene().objects()) {
-        if (!object->activeInHierarchy() || !settings.shadowLayers.Contains(object->layer())) continue;
+        if (!Drawn(*object) || !settings.shadowLayers.Contains(object->layer())) continue;
         const engine::Transform* parent = object->transform().parent();
         if (parent && settings.shadowLayers.Contains(parent->sceneObject().layer())) continue;
         const glm::vec3 position = object->transform().position();
@@ -294,7 +298,7 @@ void SceneRenderer::DrawWorldTexts(engine::World& world, const RenderSettings& s
     constexpr int RasterSize = 64;
     quads.Begin(viewProjection);
     for (const auto& object : world.scene().objects()) {
-        if (!object->activeInHierarchy()) continue;
+        if (!Drawn(*object)) continue;
         const auto* label = object->GetComponent<engine::WorldText>();
         if (!label || !label->isActiveAndEnabled() || label->text().empty()) continue;
         const engine::Transform& transform = object->transform();

@@ -72,16 +72,20 @@ void UIRenderer::Draw(engine::World& world, glm::ivec2 viewport, QuadBatch& quad
 
 void UIRenderer::DrawNode(const engine::Transform& node, bool isLayerRoot) {
     const engine::SceneObject& object = node.sceneObject();
-    if (!object.activeInHierarchy()) return;
+    // Destroyed this frame (a level being replaced): gone for the player, though it exists until the
+    // frame ends.
+    if (!object.activeInHierarchy() || object.IsDestroyed()) return;
     // A canvas below another is a layer of its own, drawn in its turn.
     if (!isLayerRoot && object.GetComponent<engine::Canvas>()) return;
     if (object.GetComponent<engine::UIElement>()) {
         const auto* button = object.GetComponent<engine::Button>();
         if (button && !button->isActiveAndEnabled()) button = nullptr;
-        if (const auto* image = object.GetComponent<engine::Image>(); image && image->isActiveAndEnabled()) {
+        if (const auto* image = object.GetComponent<engine::Image>(); image && image->isActiveAndEnabled() && !image->IsDestroyed()) {
             DrawImage(*image, button);
         }
-        if (const auto* label = object.GetComponent<engine::Text>(); label && label->isActiveAndEnabled()) DrawText(*label);
+        if (const auto* label = object.GetComponent<engine::Text>(); label && label->isActiveAndEnabled() && !label->IsDestroyed()) {
+            DrawText(*label);
+        }
     }
     for (const engine::Transform* child : node.children()) DrawNode(*child, false);
 }

@@ -3,6 +3,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "app/Command.h"
 #include "app/automation/PointerRecorder.h"
 #include "app/automation/PointerReplayer.h"
 #include "app/automation/ScriptPlayer.h"
@@ -17,8 +18,6 @@ namespace crushlane {
 
 namespace {
 
-constexpr int ExitFailed = 1;
-constexpr int ExitUsage = 2;
 
 std::string Hex(std::uint64_t value) {
     std::ostringstream text;

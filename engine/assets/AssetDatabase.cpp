@@ -23,6 +23,21 @@ namespace {
 
 constexpr std::size_t MaxNesting = 64;
 
+const char* KindName(AssetKind kind) {
+    switch (kind) {
+        case AssetKind::DataAsset: return "data asset";
+        case AssetKind::Prefab: return "prefab";
+        case AssetKind::Scene: return "scene";
+    }
+    return "file";
+}
+
+// A file asked for as one kind of asset that holds another.
+void ReportOtherKind(const LoadedAsset& asset, AssetKind expected, LoadReport& report) {
+    report.Add({asset.path, 0, {}, {},
+                std::string("expected a ") + KindName(expected) + ", but the file holds a " + KindName(asset.kind)});
+}
+
 std::uint64_t Key(const Object& object) {
     const ObjectHandle handle = object.Handle();
     return (std::uint64_t{handle.slot} << 32) | handle.generation;
@@ -346,8 +361,7 @@ DataAsset* AssetDatabase::LoadDataAsset(std::string_view path, LoadReport& repor
     const std::optional<LoadedAsset> asset = LoadAsset(path, report);
     if (!asset) return nullptr;
     if (!asset->dataAsset) {
-        report.Add({asset->path, 0, {}, {}, "expected a data asset, but the file holds a " +
-                                                std::string(asset->kind == AssetKind::Scene ? "scene" : "prefab")});
+        ReportOtherKind(*asset, AssetKind::DataAsset, report);
         return nullptr;
     }
     return asset->dataAsset;
@@ -357,8 +371,7 @@ SceneObject* AssetDatabase::LoadPrefab(std::string_view path, LoadReport& report
     const std::optional<LoadedAsset> asset = LoadAsset(path, report);
     if (!asset) return nullptr;
     if (!asset->prefab) {
-        report.Add({asset->path, 0, {}, {}, "expected a prefab, but the file holds a " +
-                                                std::string(asset->kind == AssetKind::Scene ? "scene" : "data asset")});
+        ReportOtherKind(*asset, AssetKind::Prefab, report);
         return nullptr;
     }
     return asset->prefab;
@@ -406,6 +419,11 @@ std::string AssetDatabase::CauseOf(std::string_view path) const {
 
 void AssetDatabase::RememberOrigin(const Object& copy, const Object& original) {
     origins_[Key(copy)] = Ref<Object>(original);
+}
+
+const Object* AssetDatabase::OriginOf(const Object& copy) const {
+    const auto origin = origins_.find(Key(copy));
+    return origin == origins_.end() ? nullptr : origin->second.Get();
 }
 
 std::string AssetDatabase::InheritedFrom(const Object& object, std::string_view field) const {

@@ -92,6 +92,9 @@ public:
     // (the copy's own file did not write it): where that value was written ("file:line"). Empty
     // when the copy's file wrote it, or nobody did.
     std::string InheritedFrom(const Object& object, std::string_view field) const;
+    // The component of the prefab that a copied component was copied from; null for one that is
+    // not a copy (or whose prefab is gone).
+    const Object* OriginOf(const Object& copy) const;
     // The registered type of a component or of a data asset loaded here.
     const TypeInfo* TypeOf(const Object& object) const;
 

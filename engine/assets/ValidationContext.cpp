@@ -5,6 +5,8 @@
 #include "engine/core/TypeInfo.h"
 
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 namespace engine {
 
@@ -43,6 +45,30 @@ void ValidationContext::Report(LoadReport& report, const Object& object, std::st
     if (type && !field.empty()) field = type->name + "." + field;
     report.Add({where.file, where.line, where.objectPath, std::move(field), std::move(message), inherited,
                 inherited.empty() ? std::string() : " (the value comes from " + inherited + ")"});
+}
+
+void ValidationContext::ReportCopies(LoadReport& report, const std::vector<Problem>& problems) const {
+    std::set<std::tuple<const Object*, std::string_view, std::string_view>> found;
+    for (const Problem& problem : problems) found.emplace(problem.object, problem.field, problem.message);
+    for (const Problem& problem : problems) {
+        // The farthest up the chain, so that every copy follows from the same place.
+        const Object* first = nullptr;
+        for (const Object* at = database_.OriginOf(*problem.object); at; at = database_.OriginOf(*at)) {
+            if (found.contains({at, problem.field, problem.message})) first = at;
+        }
+        if (!first) {
+            Report(report, *problem.object, problem.field, problem.message);
+            continue;
+        }
+        const SourceLocation where = Locate(*problem.object, problem.field);
+        const SourceLocation origin = Locate(*first, problem.field);
+        const std::string cause = AssetError{origin.file, origin.line, {}, {}, {}}.Where();
+        std::string field = problem.field;
+        const TypeInfo* type = database_.TypeOf(*problem.object);
+        if (type && !field.empty()) field = type->name + "." + field;
+        report.Add({where.file, where.line, where.objectPath, std::move(field), problem.message, cause,
+                    " (copied from " + cause + ")"});
+    }
 }
 
 }  // namespace engine

@@ -55,6 +55,17 @@ public:
     // ("slot", "waves[2].count"); the type's name is put before it.
     void Report(LoadReport& report, const Object& object, std::string field, std::string message) const;
 
+    // A rule that judges every copy of a part (each level holding the template's board, say) finds
+    // a fault of the prefab once in each copy. Reports each problem as Report does, but one whose
+    // object is a copy of another object with the same problem (up the chain of copies) follows
+    // from the first copy up the chain that has it, and is folded under it.
+    struct Problem {
+        const Object* object = nullptr;
+        std::string field;
+        std::string message;
+    };
+    void ReportCopies(LoadReport& report, const std::vector<Problem>& problems) const;
+
 private:
     const AssetDatabase& database_;
     std::vector<Tree> trees_;

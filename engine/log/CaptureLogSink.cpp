@@ -17,4 +17,9 @@ std::size_t CaptureLogSink::Count(LogKind kind) const {
         std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& entry) { return entry.kind == kind; }));
 }
 
+std::size_t CaptureLogSink::CountMessage(std::string_view message) const {
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                  [&](const LogEntry& entry) { return entry.message == message; }));
+}
+
 }  // namespace engine

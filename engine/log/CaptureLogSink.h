@@ -17,6 +17,8 @@ public:
     // True when an entry of that kind has `text` somewhere in its message.
     bool Contains(LogKind kind, std::string_view text) const;
     std::size_t Count(LogKind kind) const;
+    // The entries whose message is exactly `message`.
+    std::size_t CountMessage(std::string_view message) const;
     std::size_t Count() const { return entries_.size(); }
     void Clear() { entries_.clear(); }
 

@@ -44,26 +44,14 @@ bool IsNumber(std::string_view text) {
     engine::AssetValidator::RequireFields<ButtonPriceUpdater>({"_priceList", "_priceText", "_buttonImage",
                                                                "_currencyContainer", "_buttonDisabledImage",
                                                                "_buttonActiveImage", "_button"}) &&
-    engine::AssetValidator::AddCheck<EntityCreateButton>(
-        "a level's buy button buys on its board",
-        [](const EntityCreateButton& button, const engine::ValidationContext& context, engine::LoadReport& report) {
-            if (LevelRules::InLevel(button) && !button._entityController) {
-                context.Report(report, button, "_entityController",
-                               "is not set in the level: the button would sell nothing");
-            }
-        }) &&
+    LevelRules::RequireInLevel("a level's buy button buys on its board", &EntityCreateButton::_entityController,
+                               "_entityController", "the button would sell nothing") &&
     engine::AssetValidator::RequireFields<LevelUpSpawnCar_Button>(
         {"_vehicleCreateButton", "_changeSpawnEntity", "_newCarImage", "_carsSprites", "_currentValue", "_nextValue"}) &&
     engine::AssetValidator::AddCheck<LevelUpSpawnCar_Button>("upgrades stay within the vehicle levels",
                                                              &EconomyRules::CheckUpgradeButton) &&
-    engine::AssetValidator::AddCheck<ChangeSpawnEntity>(
-        "a level's upgrades reach its board",
-        [](const ChangeSpawnEntity& change, const engine::ValidationContext& context, engine::LoadReport& report) {
-            if (LevelRules::InLevel(change) && !change._vehicleController) {
-                context.Report(report, change, "_vehicleController",
-                               "is not set in the level: upgrades would not change what is bought");
-            }
-        }) &&
+    LevelRules::RequireInLevel("a level's upgrades reach its board", &ChangeSpawnEntity::_vehicleController,
+                               "_vehicleController", "upgrades would not change what is bought") &&
     // A kill reward flies a copy of the coin from where the zombie died to the counter it pays.
     engine::AssetValidator::RequireFields<CurrencyManager>(
         {"_levelBehaviour", "_coinContainer", "_animationFinishPoint", "_currencyItem", "_canvas"});

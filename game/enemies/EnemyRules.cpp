@@ -25,6 +25,7 @@
 #include "game/enemies/EnemyPoolManager.h"
 #include "game/enemies/EnemySpawner.h"
 #include "game/enemies/Ragdoll.h"
+#include "game/enemies/Spawner.h"
 #include "game/enemies/WaveLimits.h"
 #include "game/level/LevelBehaviour.h"
 #include "game/level/TowerScript.h"
@@ -202,6 +203,7 @@ void CheckScenePools(const engine::ValidationContext& context, engine::LoadRepor
     engine::AssetValidator::AddCheck<Ragdoll>("ragdolls have their rig", &EnemyRules::CheckRagdoll) &&
     engine::AssetValidator::AddCheck<BodyPart>("body parts can fly", &EnemyRules::CheckBodyPart) &&
     engine::AssetValidator::AddCheck<EnemySpawner>("waves can be counted", &EnemyRules::CheckSpawner) &&
+    engine::AssetValidator::AddCheck<Spawner>("plain spawners stop", &EnemyRules::CheckPlainSpawner) &&
     engine::AssetValidator::AddRule("spawn points have paths", &EnemyRules::CheckSpawnPoints) &&
     engine::AssetValidator::AddCheck<EnemyPoolManager>("the enemy store has its templates",
                                                        &EnemyRules::CheckEnemyStore) &&
@@ -357,6 +359,25 @@ void EnemyRules::CheckBodyPart(const BodyPart& part, const engine::ValidationCon
     }
     if (!part.mesh) context.Report(report, part, "mesh", "is not set: the part cannot be seen or fade");
     CheckOwnPart(part, ObjectOf(part.mesh), "mesh", context, report);
+}
+
+void EnemyRules::CheckPlainSpawner(const Spawner& spawner, const engine::ValidationContext& context,
+                                   engine::LoadReport& report) {
+    if (!spawner.enemy) context.Report(report, spawner, "enemy", "is not set: the spawner has nothing to clone");
+    if (spawner._lines.empty()) {
+        context.Report(report, spawner, "_lines", "is empty: the spawner has nowhere to place its clones");
+    }
+    for (std::size_t i = 0; i < spawner._lines.size(); ++i) {
+        if (!spawner._lines[i]) context.Report(report, spawner, "_lines[" + std::to_string(i) + "]", "is not set");
+    }
+    if (!(spawner._coolDown > 0.0f)) {
+        context.Report(report, spawner, "_coolDown",
+                       "is " + NumberText::Of(spawner._coolDown) +
+                           ": the time between two clones is above 0 seconds, or the spawner clones every frame");
+    }
+    if (const std::optional<std::string> refusal = Spawner::RefuseSpawnLimit(spawner._spawnLimit)) {
+        context.Report(report, spawner, "_spawnLimit", *refusal);  // play refuses it with the same words
+    }
 }
 
 void EnemyRules::CheckSpawner(const EnemySpawner& spawner, const engine::ValidationContext& context,

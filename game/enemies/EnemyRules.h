@@ -14,6 +14,7 @@ class EnemyMovement;
 class EnemyPoolManager;
 class EnemySpawner;
 class Ragdoll;
+class Spawner;
 
 namespace Pool {
 class PoolCreateController;
@@ -42,6 +43,10 @@ public:
     // Cool-downs of 0 or more, and wave lines with count >= createdCount >= 0 of a real kind.
     static void CheckSpawner(const EnemySpawner& spawner, const engine::ValidationContext& context,
                              engine::LoadReport& report);
+    // The plain spawner: a template to clone, lines to place clones at, a cool-down above 0 and a
+    // bounded number of clones.
+    static void CheckPlainSpawner(const Spawner& spawner, const engine::ValidationContext& context,
+                                  engine::LoadReport& report);
     // In every level and scene: each spawner has spawn points and a level, and each spawn point has
     // a path in the level's PathController.
     static void CheckSpawnPoints(const engine::ValidationContext& context, engine::LoadReport& report);

@@ -51,15 +51,8 @@ void CheckEntries(const LevelGameController& controller, const TemplateList& lis
     engine::AssetValidator::RequireFields<GameManager>({"_coinContainer", "_goldContainer", "_uIManager", "_levelBehaviour"}) &&
     engine::AssetValidator::AddCheck<GameManager>("starting coins and idle prizes can be paid",
                                                   &LevelRules::CheckGameManager) &&
-    engine::AssetValidator::AddCheck<TowerScript>(
-        "a level's base knows its level",
-        [](const TowerScript& base, const engine::ValidationContext& context, engine::LoadReport& report) {
-            // A base prefab leaves its level to the level that instances it.
-            if (LevelRules::InLevel(base) && !base._levelBehaviour) {
-                context.Report(report, base, "_levelBehaviour",
-                               "is not set in the level: zombies reaching the base would never lose the level");
-            }
-        }) &&
+    LevelRules::RequireInLevel("a level's base knows its level", &TowerScript::_levelBehaviour, "_levelBehaviour",
+                               "zombies reaching the base would never lose the level") &&
     engine::AssetValidator::RequireFields<LevelPassBehaviour>({"_levelBehaviour"}) &&
     // Every screen the level switches, and what ends the level from them.
     engine::AssetValidator::RequireFields<LevelUIManager>(

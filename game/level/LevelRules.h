@@ -1,9 +1,14 @@
 #pragma once
 
+#include <string>
+#include <utility>
+
+#include "engine/assets/AssetValidator.h"
+#include "engine/assets/LoadReport.h"
+#include "engine/assets/ValidationContext.h"
+
 namespace engine {
 class Component;
-class LoadReport;
-class ValidationContext;
 }  // namespace engine
 
 namespace game {
@@ -32,6 +37,20 @@ public:
                                     engine::LoadReport& report);
     // True for a component in a tree whose root carries a LevelBehaviour.
     static bool InLevel(const engine::Component& component);
+
+    // Registers a check that `field` (the member `member`) of every T inside a level is set; a
+    // prefab of T may leave it to the level that instances it. The problem says `why` it matters.
+    template <class T, class Field>
+    static bool RequireInLevel(std::string name, Field T::*member, const char* field, std::string why) {
+        return engine::AssetValidator::AddCheck<T>(
+            std::move(name), [member, field, why = std::move(why)](const T& component,
+                                                                   const engine::ValidationContext& context,
+                                                                   engine::LoadReport& report) {
+                if (InLevel(component) && !(component.*member)) {
+                    context.Report(report, component, field, "is not set in the level: " + why);
+                }
+            });
+    }
 };
 
 }  // namespace game

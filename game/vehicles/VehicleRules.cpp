@@ -119,20 +119,22 @@ bool IsWholeLevel(const ValidationTrees::Group& group) {
     return group.isScene || group.roots.front()->GetComponent<LevelBehaviour>() != nullptr;
 }
 
+// A lane the template's PathController leaves out is left out in every level made from it: the
+// problems are gathered so that the levels' copies fold under the template's.
 void CheckLanePaths(const ValidationTrees::Group& group, const std::vector<const GridBox*>& laneCells,
-                    const engine::ValidationContext& context, engine::LoadReport& report) {
+                    std::vector<engine::ValidationContext::Problem>& problems) {
     const std::vector<PathController*> controllers = ValidationTrees::ComponentsIn<PathController>(group);
     for (const GridBox* cell : laneCells) {
         const bool mapped = std::any_of(controllers.begin(), controllers.end(), [cell](const PathController* paths) {
             return paths->_linePaths.contains(engine::Ref<GridBox>(cell));
         });
         if (mapped) continue;
-        context.Report(
-            report, *cell, {},
-            controllers.empty()
+        problems.push_back(
+            {cell, {},
+             controllers.empty()
                 ? "this lane's level has no PathController: a vehicle dropped on the lane stays where it was dropped"
                 : "this lane entry cell has no path in the PathController's _linePaths: a vehicle dropped on "
-                  "it stays where it was dropped");
+                  "it stays where it was dropped"});
     }
 }
 
@@ -298,6 +300,7 @@ void VehicleRules::CheckLanes(const engine::ValidationContext& context, engine::
             vehicles.push_back(movement);
         }
     }
+    std::vector<engine::ValidationContext::Problem> unmapped;
     for (const ValidationTrees::Group& group : ValidationTrees::Groups(context)) {
         std::vector<engine::SceneObject*> lanes;
         for (engine::SceneObject* root : group.roots) CollectTagged(*root, MovementController_Vehicle::LaneTag, lanes);
@@ -314,8 +317,9 @@ void VehicleRules::CheckLanes(const engine::ValidationContext& context, engine::
             CheckLaneSurface(*cell, vehicles, context, report);
         }
         // Only a whole level or scene holds both its lanes and its PathController.
-        if (IsWholeLevel(group)) CheckLanePaths(group, laneCells, context, report);
+        if (IsWholeLevel(group)) CheckLanePaths(group, laneCells, unmapped);
     }
+    context.ReportCopies(report, unmapped);
 }
 
 void VehicleRules::CheckGameTags(const engine::ValidationContext& context, engine::LoadReport& report) {

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "engine/assets/LoadReport.h"
 #include "engine/core/Layers.h"
 #include "engine/time/World.h"
+#include "support/ScratchFolder.h"
 
 namespace rules_test {
 
@@ -32,22 +32,12 @@ inline constexpr const char* ProjectTable = R"({
 // `crushlane validate` checks one: every file loaded, every registered rule run.
 class AssetRulesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "crushlane-rules-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        Write("project.json", ProjectTable);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-        engine::Layers::Reset();
-    }
+    void SetUp() override { Write("project.json", ProjectTable); }
+    void TearDown() override { engine::Layers::Reset(); }
 
     void Write(const std::string& path, const std::string& text) {
         files_[path] = text;
-        fs::create_directories((folder_ / path).parent_path());
-        std::ofstream(folder_ / path, std::ios::binary | std::ios::trunc) << text;
+        folder_.Write(path, text);
     }
     // Changes the first `from` in a file already written into `to`.
     void Replace(const std::string& path, const std::string& from, const std::string& to) {
@@ -78,13 +68,21 @@ protected:
     }
 
     // Every problem the folder has, one formatted line each.
-    std::vector<std::string> Validate() const {
+    std::vector<std::string> Validate() const { return Checked().Lines(); }
+    // What `crushlane validate` prints for the folder: causes by place, each with what follows
+    // from it folded under it.
+    std::string Printed() const {
+        std::ostringstream out;
+        Checked().Print(out);
+        return out.str();
+    }
+    engine::LoadReport Checked() const {
         engine::World world;
-        engine::AssetDatabase database(world, folder_);
+        engine::AssetDatabase database(world, folder_.path());
         engine::AssetValidator validator(database);
         engine::LoadReport report;
         validator.Run(report);
-        return report.Lines();
+        return report;
     }
 
     void ExpectNoProblems() const {
@@ -155,7 +153,7 @@ protected:
         return text.empty() ? "(no problems)" : text;
     }
 
-    fs::path folder_;
+    test_support::ScratchFolder folder_{"rules"};
     std::map<std::string, std::string> files_;
 };
 

@@ -35,17 +35,10 @@ TEST_F(Cli, TheProjectsOwnAssetsAreClean) {
 }
 
 TEST_F(Cli, ABrokenReferenceInACopyOfTheAssetsIsOneClearLine) {
-    const fs::path copy = scratch_ / "assets";
-    fs::copy(ProjectAssets, copy, fs::copy_options::recursive);
-    const fs::path board = copy / "prefabs/board/board.json";
-    std::string text = ReadFile(board);
-    const std::string from = R"("#Lanes/Lane2": "#Lanes/Lane2/Path")";
-    const std::size_t at = text.find(from);
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at, from.size(), R"("#Lanes/Lane2": "#Lanes/Lane2/Road:Path")");
-    std::ofstream(board, std::ios::binary | std::ios::trunc) << text;
-    const int line =
-        1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    const fs::path copy = CopyOfGameAssets();
+    const int line = ReplaceInFile(copy / "prefabs/board/board.json", R"("#Lanes/Lane2": "#Lanes/Lane2/Path")",
+                                   R"("#Lanes/Lane2": "#Lanes/Lane2/Road:Path")");
+    ASSERT_NE(line, 0);
 
     const Result result = Run({"validate", copy.string()});
     EXPECT_EQ(result.exitCode, 1);
@@ -66,22 +59,19 @@ TEST_F(Cli, ABrokenReferenceInACopyOfTheAssetsIsOneClearLine) {
     const Result all = Run({"validate", copy.string(), "--all"});
     EXPECT_EQ(all.exitCode, 1);
     const std::string because = " (because prefabs/board/board.json:" + std::to_string(line) + " failed to load)";
-    const auto lineOf = [](const std::string& text, const std::string& what) {
-        return 1 + static_cast<int>(
-                       std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(text.find(what)), '\n'));
+    struct Use {
+        const char* file;
+        const char* at;    // the text of the line the use is reported at
+        const char* rest;  // the line after its "file:line: "
     };
-    const std::string levelTemplate = ReadFile(copy / "prefabs/levels/level_template.json");
-    EXPECT_NE(all.out.find(prefix + "prefabs/levels/level_template.json:" +
-                           std::to_string(lineOf(levelTemplate, R"("prefab": "prefabs/board/board.json")")) +
-                           ": Level_Template: prefab: 'prefabs/board/board.json' failed to load" + because),
-              std::string::npos)
-        << all.out;
-    const std::string level = ReadFile(copy / "prefabs/levels/level_1.json");
-    EXPECT_NE(all.out.find(prefix + "prefabs/levels/level_1.json:" +
-                           std::to_string(lineOf(level, R"("prefab": "prefabs/levels/level_template.json")")) +
-                           ": prefab: 'prefabs/levels/level_template.json' failed to load" + because),
-              std::string::npos)
-        << all.out;
+    for (const Use& use : {Use{"prefabs/levels/level_template.json", R"("prefab": "prefabs/board/board.json")",
+                               "Level_Template: prefab: 'prefabs/board/board.json' failed to load"},
+                           Use{"prefabs/levels/level_1.json", R"("prefab": "prefabs/levels/level_template.json")",
+                               "prefab: 'prefabs/levels/level_template.json' failed to load"}}) {
+        const std::string expected = prefix + use.file + ":" + std::to_string(LineIn(copy / use.file, use.at)) + ": " +
+                                     use.rest + because;
+        EXPECT_NE(all.out.find(expected), std::string::npos) << expected << "\n" << all.out;
+    }
     // Every line of it names its cause, but the cause itself.
     std::istringstream lines(all.out);
     std::string each;
@@ -97,16 +87,11 @@ TEST_F(Cli, TheDocumentedFourLaneLevelValidatesAndPlaysOnItsAddedLane) {
     const std::size_t start = docs.find("// assets/prefabs/levels/four_lanes.json");
     ASSERT_NE(start, std::string::npos) << "docs/assets.md lost its four-lane example";
     const std::string level = docs.substr(start, docs.find("```", start) - start);
-    const fs::path copy = scratch_ / "assets";
-    fs::copy(ProjectAssets, copy, fs::copy_options::recursive);
+    const fs::path copy = CopyOfGameAssets();
     std::ofstream(copy / "prefabs/levels/four_lanes.json", std::ios::binary) << level;
-    const fs::path scene = copy / "scenes/game.json";
-    std::string text = ReadFile(scene);
-    const std::string first = R"("_levelsOrdered": ["prefabs/levels/level_1.json")";
-    const std::size_t at = text.find(first);
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at, first.size(), R"("_levelsOrdered": ["prefabs/levels/four_lanes.json")");
-    std::ofstream(scene, std::ios::binary | std::ios::trunc) << text;
+    ASSERT_NE(ReplaceInFile(copy / "scenes/game.json", R"("_levelsOrdered": ["prefabs/levels/level_1.json")",
+                            R"("_levelsOrdered": ["prefabs/levels/four_lanes.json")"),
+              0);
 
     const Result validate = Run({"validate", copy.string()});
     EXPECT_EQ(validate.exitCode, 0) << validate.out << validate.err;

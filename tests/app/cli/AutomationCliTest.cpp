@@ -15,19 +15,18 @@ protected:
 
     // Level 1 without its tutorial, as a returning player plays it: the waves start with the level.
     static void WithoutTutorial(const fs::path& copy) {
-        Replace(copy / "prefabs/levels/level_1.json", R"("EnemySpawner:EnemySpawner.startWithLevel": false)",
+        ReplaceInFile(copy / "prefabs/levels/level_1.json", R"("EnemySpawner:EnemySpawner.startWithLevel": false)",
                 R"("EnemySpawner:EnemySpawner.startWithLevel": true)");
-        Replace(copy / "prefabs/levels/level_1.json", R"({ "component": "TutorialController", "fields")",
+        ReplaceInFile(copy / "prefabs/levels/level_1.json", R"({ "component": "TutorialController", "fields")",
                 R"({ "component": "TutorialController", "enabled": false, "fields")");
     }
 
     // A copy of the project's content whose levels have a purchase button (Level_1/Shop/Buy) on a
     // canvas of their own, so that a script can buy vehicles through the screen.
     fs::path AssetsWithShop() {
-        const fs::path copy = scratch_ / "assets";
-        fs::copy(fs::path(CRUSHLANE_SOURCE_DIR) / "assets", copy, fs::copy_options::recursive);
+        const fs::path copy = CopyOfGameAssets();
         WithoutTutorial(copy);
-        Replace(copy / LevelTemplate, R"({ "prefab": "prefabs/ui/stats_screen.json", "name": "StatsScreen" })",
+        ReplaceInFile(copy / LevelTemplate, R"({ "prefab": "prefabs/ui/stats_screen.json", "name": "StatsScreen" })",
                 R"({ "prefab": "prefabs/ui/stats_screen.json", "name": "StatsScreen" },
     { "name": "Shop", "layer": "UI",
       "components": [{ "component": "Canvas", "fields": { "referenceResolution": [1080, 1920], "matchWidthOrHeight": 1 } }],
@@ -41,8 +40,7 @@ protected:
     // A copy of the project's content whose first level (the template's waves) sends one zombie,
     // down the middle lane.
     fs::path AssetsWithOneZombie() {
-        const fs::path copy = scratch_ / "assets";
-        fs::copy(fs::path(CRUSHLANE_SOURCE_DIR) / "assets", copy, fs::copy_options::recursive);
+        const fs::path copy = CopyOfGameAssets();
         WithoutTutorial(copy);
         const fs::path file = copy / LevelTemplate;
         nlohmann::json level = nlohmann::json::parse(ReadFile(file), nullptr, true, /*ignore_comments=*/true);
@@ -57,14 +55,6 @@ protected:
         EXPECT_TRUE(found) << "the level template has no EnemySpawner child";
         std::ofstream(file, std::ios::binary | std::ios::trunc) << level.dump(2);
         return copy;
-    }
-
-    static void Replace(const fs::path& file, const std::string& from, const std::string& to) {
-        std::string text = ReadFile(file);
-        const std::size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from << " is not in " << file;
-        text.replace(at, from.size(), to);
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
     }
 
     fs::path Write(const std::string& name, const std::string& text) {
@@ -205,7 +195,7 @@ TEST_F(Automation, AReplayOnChangedContentIsRefused) {
     const fs::path assets = AssetsWithShop();
     const fs::path recording = scratch_ / "session.json";
     ASSERT_EQ(Run({"sim", "--assets", assets.string(), "--frames", "120", "--record", recording.string()}).exitCode, 0);
-    Replace(assets / "prefabs/board/board.json", R"("vehicleType": "Vehicle_1")", R"("vehicleType": "Vehicle_2")");
+    ReplaceInFile(assets / "prefabs/board/board.json", R"("vehicleType": "Vehicle_1")", R"("vehicleType": "Vehicle_2")");
     const fs::path trace = scratch_ / "trace.jsonl";
     const Result replay = Run({"sim", "--assets", assets.string(), "--replay", recording.string(), "--trace", trace.string()});
     EXPECT_EQ(replay.exitCode, 1);
@@ -280,7 +270,7 @@ TEST_F(Automation, TheSameRunGivesTheSameTraceAndWarningsGoIntoIt) {
     const fs::path assets = AssetsWithShop();
     // Without a statistics row for purchases, every purchase logs an error (the data rules say so
     // too, hence --no-validate).
-    Replace(assets / "prefabs/ui/stats_screen.json", R"("#Panel/Merged" },
+    ReplaceInFile(assets / "prefabs/ui/stats_screen.json", R"("#Panel/Merged" },
         { "key": "Purchased_Vehicles", "value": "#Panel/Purchased" })",
             R"("#Panel/Merged" })");
     const fs::path script = Write("shop.txt", ShopScript);

@@ -17,6 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "support/ScratchFolder.h"
+#include "support/TextFiles.h"
+
 extern char** environ;
 
 namespace cli_test {
@@ -29,10 +32,10 @@ struct Result {
     std::string err;
 };
 
-inline std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::LineIn;
+using test_support::LineOf;
+using test_support::ReadFile;
+using test_support::ReplaceInFile;
 
 // Starts the crushlane binary with stdout and stderr going to files (no pipes to drain, so no
 // deadlock however much it prints).
@@ -117,19 +120,14 @@ inline bool WaitFor(const std::function<bool()>& done) {
 
 class Cli : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "crushlane-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        scratch_ = pattern;
-        dataDir_ = scratch_ / "data";
+    // A copy of the game's assets in this test's folder, for the test to change.
+    fs::path CopyOfGameAssets() const {
+        const fs::path copy = scratch_ / "assets";
+        fs::copy(fs::path(CRUSHLANE_SOURCE_DIR) / "assets", copy, fs::copy_options::recursive);
+        return copy;
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(scratch_, ignored);
-    }
-
     Result Run(const std::vector<std::string>& args) {
-        return Process(args, scratch_, "run" + std::to_string(runs_++)).Wait();
+        return Process(args, scratch_.path(), "run" + std::to_string(runs_++)).Wait();
     }
     // A settings command on this test's data folder.
     Result Settings(const std::vector<std::string>& args) {
@@ -138,8 +136,8 @@ protected:
         return Run(full);
     }
 
-    fs::path scratch_;
-    fs::path dataDir_;
+    test_support::ScratchFolder scratch_{"cli"};
+    const fs::path dataDir_ = scratch_ / "data";
     int runs_ = 0;
 };
 

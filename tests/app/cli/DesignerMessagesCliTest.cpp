@@ -28,32 +28,18 @@ protected:
     // The game's assets and the newcomer's level, without the mistakes of an earlier case.
     void FreshCopy() {
         fs::remove_all(assets_);
-        fs::copy(SourceDir / "assets", assets_, fs::copy_options::recursive);
+        CopyOfGameAssets();
         fs::copy_file(SourceDir / "tests/app/data/newcomer/level_wide.json", assets_ / WideLevel);
         // The newcomer plays it first.
         Edit("scenes/game.json", R"("_levelsOrdered": [)", R"("_levelsOrdered": ["prefabs/levels/level_wide.json", )");
     }
 
     // Replaces the first `from` in an asset file; the line it was on.
-    int Edit(const std::string& file, const std::string& from, const std::string& to) {
-        std::string text = ReadFile(assets_ / file);
-        const std::size_t at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << file << ": " << from;
-        if (at == std::string::npos) return 0;
-        text.replace(at, from.size(), to);
-        std::ofstream(assets_ / file, std::ios::binary | std::ios::trunc) << text;
-        return LineOf(text, at);
+    int Edit(const std::string& file, const std::string& from, const std::string& to) const {
+        return ReplaceInFile(assets_ / file, from, to);
     }
     // The line of the first `what` in an asset file.
-    int LineIn(const std::string& file, const std::string& what) const {
-        const std::string text = ReadFile(assets_ / file);
-        const std::size_t at = text.find(what);
-        EXPECT_NE(at, std::string::npos) << file << ": " << what;
-        return LineOf(text, at);
-    }
-    static int LineOf(const std::string& text, std::size_t at) {
-        return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
-    }
+    int LineIn(const std::string& file, const std::string& what) const { return cli_test::LineIn(assets_ / file, what); }
     static std::vector<std::string> LinesOf(const std::string& text) {
         std::vector<std::string> lines;
         std::istringstream in(text);
@@ -206,6 +192,25 @@ TEST_F(DesignerMessages, AProblemInAValueSetByAnOverrideNamesTheOverridesLine) {
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_EQ(result.out.substr(0, result.out.find('\n')), At(WideLevel, line, c.message)) << result.out;
     }
+}
+
+// A lane the board leaves out of its PathController is left out in every level: one line at the
+// template's board, the levels (the newcomer's too) folded under it.
+TEST_F(DesignerMessages, ALaneTheBoardGivesNoPathIsReportedOnceAtTheTemplatesBoard) {
+    const std::string levelTemplate = "prefabs/levels/level_template.json";
+    ASSERT_NE(Edit("prefabs/board/board.json", R"(, "#Lanes/Lane2": "#Lanes/Lane2/Path")", ""), 0);
+    const Result result = Validate();
+    EXPECT_EQ(result.exitCode, 1);
+    const std::vector<std::string> lines = LinesOf(result.out);
+    ASSERT_EQ(lines.size(), 3u) << result.out;
+    const int board = LineIn(levelTemplate, R"("prefab": "prefabs/board/board.json")");
+    EXPECT_EQ(lines[0], At(levelTemplate, board,
+                           "Level_Template/Board/Lanes/Lane2: this lane entry cell has no path in the PathController's "
+                           "_linePaths: a vehicle dropped on it stays where it was dropped"));
+    EXPECT_NE(lines[1].find("(copied from " + levelTemplate + ":" + std::to_string(board) + ")"), std::string::npos)
+        << lines[1];
+    EXPECT_EQ(lines[2].find("  ... and "), 0u) << lines[2];
+    ExpectSimRefusesWith(result.out);
 }
 
 // A bad value the template's override sets is every level's problem; it is reported once, at the

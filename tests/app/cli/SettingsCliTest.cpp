@@ -181,7 +181,7 @@ TEST_F(Cli, ProcessesWritingAtOnceAllLand) {
     for (int i = 0; i < kProcesses; ++i) {
         running.emplace_back(std::vector<std::string>{"--data-dir", dataDir_.string(), "settings", "set", "--force",
                                                       "Key" + std::to_string(i), std::to_string(i * 10)},
-                             scratch_, "parallel" + std::to_string(i));
+                             scratch_.path(), "parallel" + std::to_string(i));
     }
     for (Process& process : running) {
         const Result result = process.Wait();

@@ -30,8 +30,8 @@ TEST_F(Cli, EveryShippedLevelLoadsStartsIsWonByTheStrategyAndLostByAnIdlePlayer)
     for (const ShippedLevel& shipped : ShippedLevels) {
         const std::string tag = std::to_string(shipped.level);
         runs.emplace_back(PlayOneLevel(shipped.level, shipped.winningSeed, "1", scratch_ / ("won_" + tag + ".json")),
-                          scratch_, "won_" + tag);
-        runs.emplace_back(PlayOneLevel(shipped.level, 1, "0", scratch_ / ("lost_" + tag + ".json")), scratch_,
+                          scratch_.path(), "won_" + tag);
+        runs.emplace_back(PlayOneLevel(shipped.level, 1, "0", scratch_ / ("lost_" + tag + ".json")), scratch_.path(),
                           "lost_" + tag);
     }
     std::size_t next = 0;

@@ -3,21 +3,6 @@
 namespace cli_test {
 namespace {
 
-// A copy of the project's assets that a test may change.
-fs::path CopyOfAssets(const fs::path& scratch) {
-    const fs::path copy = scratch / "assets";
-    fs::copy(fs::path(CRUSHLANE_SOURCE_DIR) / "assets", copy, fs::copy_options::recursive);
-    return copy;
-}
-
-void ReplaceInFile(const fs::path& file, const std::string& from, const std::string& to) {
-    std::string text = ReadFile(file);
-    const std::size_t at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << from << " is not in " << file;
-    text.replace(at, from.size(), to);
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
-
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 // The output without its last line, the one that tells how fast the machine ran.
@@ -53,7 +38,7 @@ TEST_F(Cli, TheLevelLoopBuiltInCodeIsPlayedWhenAskedFor) {
 }
 
 TEST_F(Cli, AnAssetsFolderPlaysItsOwnStartScene) {
-    const fs::path assets = CopyOfAssets(scratch_);
+    const fs::path assets = CopyOfGameAssets();
     ReplaceInFile(assets / "prefabs/levels/level_1.json", R"("name": "Level_1")", R"("name": "Meadow")");
     const Result result = Run({"sim", "--assets", assets.string(), "--frames", "3500", "--win-chance", "1"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -68,7 +53,7 @@ TEST_F(Cli, AnAssetsFolderThatDoesNotLoadStopsTheRun) {
     EXPECT_NE(notAFolder.err.find("is not an assets folder (it has no project.json)"), std::string::npos)
         << notAFolder.err;
 
-    const fs::path assets = CopyOfAssets(scratch_);
+    const fs::path assets = CopyOfGameAssets();
     ReplaceInFile(assets / "scenes/game.json", R"("#Canvas/Version:Text")", R"("#Canvas/Versin:Text")");
     const Result broken = Run({"sim", "--assets", assets.string(), "--frames", "60", "--no-validate"});
     EXPECT_EQ(broken.exitCode, 1);
@@ -82,7 +67,7 @@ TEST_F(Cli, AnAssetsFolderThatDoesNotLoadStopsTheRun) {
 }
 
 TEST_F(Cli, AFolderThatBreaksTheDataRulesIsRefusedWithValidatesLinesUnlessAskedToPlayIt) {
-    const fs::path assets = CopyOfAssets(scratch_);
+    const fs::path assets = CopyOfGameAssets();
     ReplaceInFile(assets / "prefabs/levels/level_2.json", R"("Board:VehicleGridController._offSetX": 1)",
                   R"("Board:VehicleGridController._offSetX": 9)");
     const Result check = Run({"validate", assets.string()});
@@ -117,7 +102,7 @@ TEST_F(Cli, ASimulationStartsAtTheLevelAskedForAndLeavesTheStoredProgressAlone) 
 }
 
 TEST_F(Cli, TheDumpOfARunLoadsAgainAsAScene) {
-    const fs::path assets = CopyOfAssets(scratch_);
+    const fs::path assets = CopyOfGameAssets();
     const fs::path dump = assets / "scenes/after_run.json";
     // Seed 3 wins level 1 at frame 1715; 25 frames later level 2 waits for play, with every vehicle
     // and zombie back in its pool.

@@ -28,13 +28,8 @@ TEST_F(Cli, ASoakPlaysTheLevelsAndFindsPoolsErrorsAndMemorySound) {
 }
 
 TEST_F(Cli, ASoakFailsOnAnErrorLoggedInPlay) {
-    const fs::path assets = scratch_ / "assets";
-    fs::copy(fs::path(CRUSHLANE_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
-    std::string scene = ReadFile(assets / "scenes/game.json");
-    const std::string from = R"("initialObjectCount": 9)";
-    ASSERT_NE(scene.find(from), std::string::npos);
-    scene.replace(scene.find(from), from.size(), R"("initialObjectCount": 2147483647)");
-    std::ofstream(assets / "scenes/game.json", std::ios::binary | std::ios::trunc) << scene;
+    const fs::path assets = CopyOfGameAssets();
+    ASSERT_NE(ReplaceInFile(assets / "scenes/game.json", R"("initialObjectCount": 9)", R"("initialObjectCount": 2147483647)"), 0);
 
     const Result result = Run({"soak", "--assets", assets.string(), "--levels", "3", "--measure-from", "1",
                                "--max-growth-kb", "1000000"});

@@ -3,8 +3,6 @@
 namespace cli_test {
 namespace {
 
-const fs::path ProjectAssets = fs::path(CRUSHLANE_SOURCE_DIR "/assets");
-
 bool HasLine(const std::string& text, const std::string& start) {
     return text.rfind(start, 0) == 0 || text.find("\n" + start) != std::string::npos;
 }
@@ -13,16 +11,11 @@ class ValidateWatchCli : public Cli {
 protected:
     void SetUp() override {
         Cli::SetUp();
-        copy = scratch_ / "assets";
-        fs::copy(ProjectAssets, copy, fs::copy_options::recursive);
+        copy = CopyOfGameAssets();
         prefix = copy.generic_string() + "/";
     }
-    void Edit(const std::string& file, const std::string& from, const std::string& to) {
-        std::string text = ReadFile(copy / file);
-        const std::size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-        std::ofstream(copy / file, std::ios::binary | std::ios::trunc) << text;
+    void Edit(const std::string& file, const std::string& from, const std::string& to) const {
+        ReplaceInFile(copy / file, from, to);
     }
 
     fs::path copy;
@@ -30,7 +23,7 @@ protected:
 };
 
 TEST_F(ValidateWatchCli, PrintsWhatEachSaveChangesUntilInterrupted) {
-    Process watch({"validate", copy.string(), "--watch", "--interval", "20"}, scratch_, "watch");
+    Process watch({"validate", copy.string(), "--watch", "--interval", "20"}, scratch_.path(), "watch");
     ASSERT_TRUE(WaitFor([&] { return watch.OutSoFar() == "clean\n"; })) << watch.OutSoFar() << watch.ErrSoFar();
 
     Edit("prefabs/board/cell.json", R"("color": "#8d9a78")", R"("colour": "#8d9a78")");

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-
 #include "engine/assets/FolderWatch.h"
+#include "support/ScratchFolder.h"
 
 namespace asset_test {
 namespace {
@@ -14,22 +12,13 @@ using Files = std::vector<std::string>;
 class FolderWatching : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "crushlane-watch-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
         Write("prefabs/lane.json", "{}");
         Write("project.json", "{ \"layers\": [] }");
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    void Write(const std::string& path, const std::string& text) {
-        fs::create_directories((root / path).parent_path());
-        std::ofstream(root / path, std::ios::binary | std::ios::trunc) << text;
-    }
+    void Write(const std::string& path, const std::string& text) const { scratch.Write(path, text); }
 
-    fs::path root;
+    test_support::ScratchFolder scratch{"watch"};
+    const fs::path& root = scratch.path();
 };
 
 TEST_F(FolderWatching, ASaveIsAnsweredOnceTheFolderHasStayedStillForOnePoll) {

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <fstream>
-
 #include "AssetFixture.h"
 #include "AssetTestTypes.h"
 #include "engine/assets/AssetPath.h"
 #include "engine/assets/JsonDocument.h"
 #include "engine/assets/MemoryAssetSource.h"
 #include "engine/assets/SceneLoader.h"
+#include "support/ScratchFolder.h"
 
 namespace asset_test {
 namespace {
@@ -143,14 +140,10 @@ TEST(AssetPaths, PathsAreCanonicalAndNeverLeaveTheAssetsFolder) {
 class LinkedFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "crushlane-assets-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        scratch_ = pattern;
         const fs::path assets = scratch_ / "assets";
-        fs::create_directories(assets / "prefabs");
-        Write(scratch_ / "secret.json", R"({ "name": "Secret" })");
-        Write(assets / "prefabs/inside.json", R"({ "name": "Inside" })");
-        Write(assets / "prefabs/uses_link.json", R"({ "name": "User", "children": [{ "prefab": "escape.json" }] })");
+        scratch_.Write("secret.json", R"({ "name": "Secret" })");
+        scratch_.Write("assets/prefabs/inside.json", R"({ "name": "Inside" })");
+        scratch_.Write("assets/prefabs/uses_link.json", R"({ "name": "User", "children": [{ "prefab": "escape.json" }] })");
         fs::create_symlink("../secret.json", assets / "escape.json");
         fs::create_symlink("prefabs/inside.json", assets / "alias.json");
         fs::create_directory_symlink("..", assets / "up");
@@ -159,14 +152,9 @@ protected:
         fs::create_symlink("round_a.json", assets / "prefabs/round_b.json");
         database_ = std::make_unique<engine::AssetDatabase>(world_, assets);
     }
-    void TearDown() override {
-        database_.reset();
-        std::error_code ignored;
-        fs::remove_all(scratch_, ignored);
-    }
-    static void Write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+    void TearDown() override { database_.reset(); }
 
-    fs::path scratch_;
+    test_support::ScratchFolder scratch_{"assets"};
     engine::World world_;
     std::unique_ptr<engine::AssetDatabase> database_;
 };

@@ -20,11 +20,7 @@ protected:
         return copy;
     }
     static void Replace(const fs::path& file, const std::string& from, const std::string& to) {
-        std::string text = cli_test::ReadFile(file);
-        const auto at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        cli_test::ReplaceInFile(file, from, to);
     }
 };
 

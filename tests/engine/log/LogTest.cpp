@@ -33,6 +33,9 @@ TEST(Log, EachCallReachesTheSinksWithItsKindAndMessage) {
     EXPECT_EQ(log.Count(LogKind::Exception), 1u);
     EXPECT_TRUE(log.Contains(LogKind::Error, "rok"));
     EXPECT_FALSE(log.Contains(LogKind::Warning, "broken"));  // right text, wrong kind
+    Log::Error("broken");
+    EXPECT_EQ(log.CountMessage("broken"), 2u);
+    EXPECT_EQ(log.CountMessage("rok"), 0u);  // the whole message, of any kind
 
     log.Clear();
     EXPECT_EQ(log.Count(), 0u);

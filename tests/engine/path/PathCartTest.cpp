@@ -4,6 +4,7 @@
 #include "engine/path/Path.h"
 #include "engine/path/PathCart.h"
 #include "engine/time/World.h"
+#include "support/NearVector.h"
 
 namespace {
 
@@ -11,11 +12,7 @@ using engine::Path;
 using engine::PathCart;
 using engine::PathUnits;
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test_support::ExpectNear;
 
 class PathCartTest : public ::testing::Test {
 protected:

@@ -5,17 +5,14 @@
 #include "engine/log/ScopedLogCapture.h"
 #include "engine/path/Path.h"
 #include "engine/time/World.h"
+#include "support/NearVector.h"
 
 namespace {
 
 using engine::Path;
 using engine::PathUnits;
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test_support::ExpectNear;
 
 class PathTest : public ::testing::Test {
 protected:

@@ -12,6 +12,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/time/World.h"
+#include "support/NearVector.h"
 
 namespace {
 
@@ -20,11 +21,7 @@ using engine::PathUnits;
 using engine::RoadExtruder;
 using engine::SceneObject;
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test_support::ExpectNear;
 
 class RoadExtruderTest : public ::testing::Test {
 protected:

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -10,6 +8,7 @@
 
 #include "engine/log/ScopedLogCapture.h"
 #include "engine/settings/SettingsStore.h"
+#include "support/ScratchFolder.h"
 #include "testkit/FaultyDisk.h"
 
 namespace engine {
@@ -19,16 +18,6 @@ namespace fs = std::filesystem;
 
 class SettingsOnAFaultyDisk : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "crushlane-faults-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-
     // What a restarted game would find on disk: read through a store of its own, on a sound disk.
     std::pair<int, int> OnDisk() {
         disk_.Heal();
@@ -37,7 +26,8 @@ protected:
     }
 
     testkit::FaultyDisk disk_;
-    fs::path folder_;
+    test_support::ScratchFolder scratch_{"faults"};
+    const fs::path& folder_ = scratch_.path();
 };
 
 TEST_F(SettingsOnAFaultyDisk, AGroupReachesTheFileOnlyWhenItEnds) {

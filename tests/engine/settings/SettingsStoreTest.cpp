@@ -18,6 +18,8 @@
 
 #include "engine/log/ScopedLogCapture.h"
 #include "engine/settings/SettingsStore.h"
+#include "support/ScratchFolder.h"
+#include "support/TextFiles.h"
 
 namespace engine {
 namespace {
@@ -25,10 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::ReadFile;
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -74,18 +73,10 @@ std::vector<fs::path> DamagedCopies(const fs::path& folder) {
 
 class SettingsFolder : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "crushlane-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
     fs::path File() const { return folder_ / SettingsStore::kFileName; }
 
-    fs::path folder_;
+    test_support::ScratchFolder scratch_{"settings"};
+    const fs::path& folder_ = scratch_.path();
 };
 
 // The same behaviour whether the store is on disk or in memory.

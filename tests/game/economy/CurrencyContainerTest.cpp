@@ -12,6 +12,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/economy/CurrencyContainer.h"
+#include "game/CoinCounter.h"
 
 namespace {
 
@@ -35,11 +36,7 @@ protected:
     }
 
     CurrencyContainer& MakeContainer(const std::string& name = "Coins") {
-        engine::SceneObject& object = world.scene().CreateObject(name);
-        auto& container = object.AddComponent<CurrencyContainer>();
-        container._text = world.scene().CreateObject("Amount", &object.transform()).AddComponent<engine::Text>();
-        container._currencyImage = world.scene().CreateObject("Icon", &object.transform()).AddComponent<engine::Image>();
-        container._collectable = *coin;
+        CurrencyContainer& container = test_support::MakeCounter(world.scene().CreateObject(name), *coin);
         container.OnMoneyChanged.Add([this] { ++moneyChanged; });
         return container;
     }

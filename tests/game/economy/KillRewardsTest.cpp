@@ -18,6 +18,7 @@
 #include "game/economy/CurrencyManager.h"
 #include "game/enemies/EnemyCombatBehaviour.h"
 #include "game/level/LevelBehaviour.h"
+#include "game/CoinCounter.h"
 
 namespace {
 
@@ -55,10 +56,7 @@ protected:
         canvasObject.AddComponent<engine::Canvas>();
         auto& counter = world.scene().CreateObject("Coins", &canvasObject.transform());
         counter.AddComponent<engine::UIElement>();
-        coins = &counter.AddComponent<game::CurrencyContainer>();
-        coins->_text = world.scene().CreateObject("Amount", &counter.transform()).AddComponent<engine::Text>();
-        coins->_currencyImage = world.scene().CreateObject("Icon", &counter.transform()).AddComponent<engine::Image>();
-        coins->_collectable = *coin;
+        coins = &test_support::MakeCounter(counter, *coin);
         coins->OnMoneyChanged.Add([this] { balanceRoseAt.push_back(engine::Time::timeSinceLevelLoad()); });
 
         auto& coinTemplate = world.templates().CreateObject("FlyingCoin");

@@ -16,6 +16,7 @@
 #include "game/economy/LevelUpSpawnCar_Button.h"
 #include "game/economy/PriceListModel.h"
 #include "testkit/BoardScene.h"
+#include "game/CoinCounter.h"
 
 namespace {
 
@@ -38,11 +39,7 @@ protected:
         active->name("active");
         disabled->name("disabled");
         for (auto& car : cars) car = std::make_unique<engine::Sprite>();
-        auto& counter = world.scene().CreateObject("Coins");
-        coins = &counter.AddComponent<game::CurrencyContainer>();
-        coins->_text = world.scene().CreateObject("Amount", &counter.transform()).AddComponent<engine::Text>();
-        coins->_currencyImage = world.scene().CreateObject("Icon", &counter.transform()).AddComponent<engine::Image>();
-        coins->_collectable = *coin;
+        coins = &test_support::MakeCounter(world.scene().CreateObject("Coins"), *coin);
     }
 
     template <class T>

@@ -12,6 +12,7 @@ constexpr const char* Zombie = "prefabs/enemies/zombie.json";
 constexpr const char* Head = "prefabs/enemies/parts/head.json";
 constexpr const char* Level = "prefabs/levels/level.json";
 constexpr const char* Scene = "scenes/game.json";
+constexpr const char* PlainSpawner = "prefabs/enemies/plain_spawner.json";
 
 constexpr const char* ZombieText = R"ZOMBIE({
   "name": "Zombie_1", "tag": "Enemy", "layer": "Enemy",
@@ -117,6 +118,12 @@ protected:
       { "component": "BoxCollider", "fields": { "isTrigger": true } },
       { "component": "TowerScript", "fields": { "_levelBehaviour": "#" } }] }
   ]
+}
+)");
+        Write(PlainSpawner, R"({
+  "name": "Plain",
+  "components": [{ "component": "Spawner", "fields": { "_lines": ["#Line"], "enemy": "prefabs/enemies/zombie.json", "_coolDown": 1, "_spawnLimit": 20 } }],
+  "children": [{ "name": "Line", "transform": { "position": [0, 0, 20] } }]
 }
 )");
     }
@@ -281,6 +288,32 @@ TEST_F(EnemyRules, AScenePoolingForWavesNeedsEveryZombieKind) {
                                                    "EnemyCombatBehaviour for 'Zombie_3': the waves take one, and find "
                                                    "none (\"Pool doesn't exists!\")"});
 }
+
+// The plain spawner clones without pools and its clones stay: it needs something to clone, a place
+// for them, a pause and an end.
+class PlainSpawnerProblems : public rules_test::BrokenCases<EnemyRules> {};
+
+TEST_P(PlainSpawnerProblems, AreOneLine) { ExpectTheOneProblem(); }
+
+constexpr const char* PlainComponent = R"("component": "Spawner")";
+
+INSTANTIATE_TEST_SUITE_P(
+    PlainSpawner, PlainSpawnerProblems,
+    ::testing::Values(
+        Broken{"NothingToClone", PlainSpawner, R"("enemy": "prefabs/enemies/zombie.json", )", "", PlainComponent,
+               "Plain: Spawner.enemy", "is not set: the spawner has nothing to clone"},
+        Broken{"NoLines", PlainSpawner, R"("_lines": ["#Line"], )", "", PlainComponent, "Plain: Spawner._lines",
+               "is empty: the spawner has nowhere to place its clones"},
+        Broken{"LineNotSet", PlainSpawner, R"(["#Line"])", R"(["#Line", null])", PlainComponent,
+               "Plain: Spawner._lines[1]", "is not set"},
+        Broken{"NoCoolDown", PlainSpawner, R"("_coolDown": 1)", R"("_coolDown": 0)", PlainComponent,
+               "Plain: Spawner._coolDown",
+               "is 0: the time between two clones is above 0 seconds, or the spawner clones every frame"},
+        Broken{"NegativeLimit", PlainSpawner, R"("_spawnLimit": 20)", R"("_spawnLimit": -1)", PlainComponent,
+               "Plain: Spawner._spawnLimit", "is -1: a spawner makes 0 clones or more, so it makes none"},
+        Broken{"LimitOverTheBudget", PlainSpawner, R"("_spawnLimit": 20)", R"("_spawnLimit": 5001)", PlainComponent,
+               "Plain: Spawner._spawnLimit", "is 5001: a spawner makes at most 5000 clones, so it stops there"}),
+    rules_test::BrokenName);
 
 }  // namespace
 }  // namespace enemy_rules_test

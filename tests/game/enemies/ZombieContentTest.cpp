@@ -8,6 +8,7 @@
 #include "engine/assets/SceneWriter.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Transform.h"
+#include "engine/log/ScopedLogCapture.h"
 #include "engine/time/Time.h"
 #include "game/enemies/EnemyFixture.h"
 #include "game/enemies/Spawner.h"
@@ -20,6 +21,26 @@ using game::EnemyType;
 class ShippedZombies : public EnemyFixture {
 protected:
     const game::EnemyCombatBehaviour& Template(int kind) const { return *zombieTemplates[static_cast<std::size_t>(kind - 1)]; }
+
+    // A plain spawner of Zombie_1 over two lines at x = -4 and 4, z = 30, one clone a second.
+    game::Spawner& PlainSpawner() {
+        auto& plain = world.scene().CreateObject("Spawner").AddComponent<game::Spawner>();
+        plain.enemy = Template(1).sceneObject();
+        plain._coolDown = 1.0f;
+        for (float x : {-4.0f, 4.0f}) {
+            engine::SceneObject& line = world.scene().CreateObject("Line");
+            line.transform().position({x, 0.0f, 30.0f});
+            plain._lines.emplace_back(line);
+        }
+        return plain;
+    }
+    int PlainClones() {
+        int count = 0;
+        for (engine::SceneObject* root : world.scene().Roots()) {
+            if (root->name() == "Zombie_1" && root->GetComponent<game::EnemyCombatBehaviour>()) ++count;
+        }
+        return count;
+    }
 };
 
 TEST_F(ShippedZombies, EachKindIsItsOwnTypeWithAllItsPartsAndTheBiggerOnesAreSlowerAndPayMore) {
@@ -100,29 +121,44 @@ TEST_F(ShippedZombies, AZombieInPlayIsDumpedWithItsFieldsAndReferencesInsideItse
 
 // The plain spawner: a clone of its template at a random line every cool-down.
 TEST_F(ShippedZombies, ThePlainSpawnerClonesItsTemplateAtOneOfItsLinesEveryCoolDown) {
-    engine::SceneObject& object = world.scene().CreateObject("Spawner");
-    auto& plain = object.AddComponent<game::Spawner>();
-    plain.enemy = Template(1).sceneObject();
-    plain._coolDown = 1.0f;
-    for (float x : {-4.0f, 4.0f}) {
-        engine::SceneObject& line = world.scene().CreateObject("Line");
-        line.transform().position({x, 0.0f, 30.0f});
-        plain._lines.emplace_back(line);
-    }
-    const auto clones = [this] {
-        int count = 0;
-        for (engine::SceneObject* root : world.scene().Roots()) {
-            if (root->name() == "Zombie_1" && root->GetComponent<game::EnemyCombatBehaviour>()) ++count;
-        }
-        return count;
-    };
-    const int before = clones();
+    PlainSpawner();
+    const int before = PlainClones();
     world.StepFrames(150);  // 2.5 s: at the first frame past 0, then past 1 and past 2 seconds
-    EXPECT_EQ(clones() - before, 3);
+    EXPECT_EQ(PlainClones() - before, 3);
     for (engine::SceneObject* root : world.scene().Roots()) {
         if (root->name() != "Zombie_1" || root->transform().position().z != 30.0f) continue;
         EXPECT_TRUE(std::abs(root->transform().position().x) == 4.0f);
     }
+}
+
+// Its clones are never taken back, so it stops at its limit: a limit below 0 makes none and says so
+// (as validate does), one above the zombie budget of a spawner is cut to it.
+TEST_F(ShippedZombies, ThePlainSpawnerStopsAtItsLimit) {
+    struct Case {
+        int limit;
+        int clones;  // in 6 s: without a limit, one at the first frame and one a second after
+        bool refused;
+    };
+    for (const Case& c : {Case{2, 2, false}, Case{0, 0, false}, Case{-1, 0, true}, Case{10, 6, false}}) {
+        SCOPED_TRACE("limit " + std::to_string(c.limit));
+        engine::ScopedLogCapture log;
+        game::Spawner& plain = PlainSpawner();
+        plain.enabled(false);
+        plain._spawnLimit = c.limit;
+        plain.enabled(true);
+        const int before = PlainClones();
+        world.StepFrames(360);
+        EXPECT_EQ(PlainClones() - before, c.clones);
+        EXPECT_EQ(plain.SpawnedCount(), c.clones);
+        EXPECT_EQ(log.Contains(engine::LogKind::Error, "Spawner._spawnLimit: is -1: a spawner makes 0 clones or more"),
+                  c.refused);
+        plain.sceneObject().SetActive(false);
+    }
+    EXPECT_EQ(game::Spawner::EffectiveLimit(2147483647), 5000);
+    EXPECT_EQ(game::Spawner::RefuseSpawnLimit(5001),
+              std::optional<std::string>("is 5001: a spawner makes at most 5000 clones, so it stops there"));
+    EXPECT_EQ(game::Spawner::RefuseSpawnLimit(5000), std::nullopt);
+    EXPECT_EQ(game::Spawner::EffectiveLimit(-7), 0);
 }
 
 }  // namespace

@@ -128,10 +128,7 @@ TEST_F(LevelOutcome, AWinIsRecordedForTheCurrentLevelNumberAndALossRecordsNothin
 TEST_F(LevelOutcome, AWinReachesTheRecordThroughTheLevelsOwnManagerAfterARebuild) {
     Begin();
     PressPlay();
-    InLevel<GameManager>().Lose();
-    world.StepFrames(200);
-    ButtonOf("RetryButton").Click();
-    world.StepFrames(3);  // the rebuilt level listens to its own manager, not the old one
+    LoseAndRetry();  // the rebuilt level listens to its own manager, not the old one
     PressPlay();
     InLevel<GameManager>().Win();
     EXPECT_EQ(world.Settings().GetInt("LevelSucceed_1", 0), 1);
@@ -152,10 +149,7 @@ TEST_F(LevelOutcome, AnAlreadyWonLevelFinishesItselfAfterARestartAndTheNextFollo
 TEST_F(LevelOutcome, ALostLevelIsReplayedNormally) {
     Begin();
     PressPlay();
-    InLevel<GameManager>().Lose();
-    world.StepFrames(200);
-    ButtonOf("RetryButton").Click();
-    world.StepFrames(3);
+    LoseAndRetry();
     EXPECT_EQ(world.Settings().GetInt("Level", 1), 1);
     EXPECT_FALSE(world.Settings().HasKey("LevelSucceed_1"));
     EXPECT_EQ(Current().levelState, LevelState::Start);

@@ -19,6 +19,7 @@
 #include "game/stats/StatItem.h"
 #include "game/stats/StatsAnimation.h"
 #include "game/stats/StatsManager.h"
+#include "game/CoinCounter.h"
 
 namespace level_test {
 
@@ -45,12 +46,7 @@ protected:
         return Child(name, parent).AddComponent<engine::Text>();
     }
     game::CurrencyContainer& Counter(const std::string& name, engine::SceneObject& parent, game::CollectableModel& kind) {
-        auto& object = Child(name, parent);
-        auto& counter = object.AddComponent<game::CurrencyContainer>();
-        counter._text = TextChild("Amount", object);
-        counter._currencyImage = Child("Icon", object).AddComponent<engine::Image>();
-        counter._collectable = kind;
-        return counter;
+        return test_support::MakeCounter(Child(name, parent), kind);
     }
 
     game::LevelBehaviour& BuildTemplate(const std::string& name) {
@@ -155,6 +151,14 @@ protected:
     game::StatItem& Row(game::StatType type) { return *InLevel<game::StatsManager>().statItems.Find(type); }
 
     void PressPlay() { ButtonOf("PlayButton").Click(); }
+    // Loses the level in play, waits for the lose screen and presses retry: a fresh copy of the
+    // level waits at its start.
+    void LoseAndRetry() {
+        InLevel<game::GameManager>().Lose();
+        world.StepFrames(200);
+        ButtonOf("RetryButton").Click();
+        world.StepFrames(3);
+    }
 
     std::unique_ptr<game::CollectableModel> coin = std::make_unique<game::CollectableModel>();
     std::unique_ptr<game::CollectableModel> gem = std::make_unique<game::CollectableModel>();

@@ -148,10 +148,7 @@ TEST_F(LevelScreens, NextAdvancesTheLevelAndRetryReplaysIt) {
     EXPECT_EQ(Screen("LevelText").GetComponent<engine::Text>()->text(), "Level 2");
 
     PressPlay();
-    InLevel<GameManager>().Lose();
-    world.StepFrames(200);
-    ButtonOf("RetryButton").Click();
-    world.StepFrames(3);
+    LoseAndRetry();
     EXPECT_EQ(world.Settings().GetInt("Level", 1), 2);
     EXPECT_EQ(Current().levelState, LevelState::Start);
 }

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,6 +7,7 @@
 
 #include "LevelFixture.h"
 #include "engine/settings/SettingsStore.h"
+#include "support/ScratchFolder.h"
 #include "testkit/FaultyDisk.h"
 
 namespace level_test {
@@ -20,9 +19,8 @@ namespace fs = std::filesystem;
 // progress from before the win or from after it, never "Level" from one and "PreviousLevel" from
 // the other (which would rebuild the level from another template).
 TEST(ProgressCommit, ALevelUpStoresLevelAndPreviousLevelTogetherOrNotAtAll) {
-    std::string pattern = (fs::temp_directory_path() / "crushlane-progress-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path folder = pattern;
+    const test_support::ScratchFolder scratch("progress");
+    const fs::path& folder = scratch.path();
     testkit::FaultyDisk disk;
     int completed = 0;
     for (int allowed = 0; allowed < 24; ++allowed) {
@@ -62,8 +60,6 @@ TEST(ProgressCommit, ALevelUpStoresLevelAndPreviousLevelTogetherOrNotAtAll) {
         }
     }
     EXPECT_GT(completed, 0);  // a disk that fails late lets the save through
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/stats/StatItem.h"
 #include "game/stats/StatsAnimation.h"
 #include "game/stats/StatsManager.h"
+#include "game/CoinCounter.h"
 
 namespace {
 
@@ -40,11 +41,7 @@ protected:
             item._valueText = world.scene().CreateObject("Value", &row.transform()).AddComponent<engine::Text>();
             manager->statItems[type] = item;
         }
-        auto& counter = world.scene().CreateObject("Coins");
-        coins = &counter.AddComponent<game::CurrencyContainer>();
-        coins->_text = world.scene().CreateObject("Amount", &counter.transform()).AddComponent<engine::Text>();
-        coins->_currencyImage = world.scene().CreateObject("Icon", &counter.transform()).AddComponent<engine::Image>();
-        coins->_collectable = *coin;
+        coins = &test_support::MakeCounter(world.scene().CreateObject("Coins"), *coin);
         coins->OnMoneyChanged.Add([this] { balanceChangedAtFrame.push_back(frame); });
         manager->_currencyContainer = *coins;
         manager->OnCreate();  // labels the rows as a level clone's creation does

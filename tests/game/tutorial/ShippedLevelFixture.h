@@ -85,11 +85,7 @@ protected:
         RunScript();
     }
 
-    std::size_t CountLogged(const std::string& text) const {
-        std::size_t count = 0;
-        for (const engine::LogEntry& entry : capture.Entries()) count += entry.message == text ? 1 : 0;
-        return count;
-    }
+    std::size_t CountLogged(const std::string& text) const { return capture.CountMessage(text); }
 
     engine::ScopedLogCapture capture;
     engine::World world;

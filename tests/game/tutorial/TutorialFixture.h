@@ -73,11 +73,7 @@ protected:
     }
 
     bool Logged(const std::string& text) const { return capture.Contains(engine::LogKind::Plain, text); }
-    std::size_t CountLogged(const std::string& text) const {
-        std::size_t count = 0;
-        for (const engine::LogEntry& entry : capture.Entries()) count += entry.message == text ? 1 : 0;
-        return count;
-    }
+    std::size_t CountLogged(const std::string& text) const { return capture.CountMessage(text); }
 
     engine::ScopedLogCapture capture;
     engine::SceneObject* panel = nullptr;

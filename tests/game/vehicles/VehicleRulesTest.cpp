@@ -120,6 +120,29 @@ INSTANTIATE_TEST_SUITE_P(
                "is not set: enemies from this spawn point have no path to walk"}),
     rules_test::BrokenName);
 
+// A lane the template's PathController leaves out is left out in every level made from it (and in
+// a level made from such a level): one cause at the template, the levels' copies folded under it.
+// A level that maps the lane itself is clean.
+TEST_F(VehicleRules, ALanePathTheTemplateLeavesOutIsReportedOnceAtTheTemplate) {
+    Replace(Level, R"(, "#Lane1": "#Lane1/Path")", "");
+    Write("prefabs/levels/level_2.json", R"({ "prefab": "prefabs/levels/level.json", "name": "Level_2" })");
+    Write("prefabs/levels/level_3.json", R"({ "prefab": "prefabs/levels/level_2.json", "name": "Level_3" })");
+    Write("prefabs/levels/level_4.json", R"({ "prefab": "prefabs/levels/level.json", "name": "Level_4",
+  "overrides": { "Paths:PathController._linePaths[#Lane1]": "#Lane1/Path" } })");
+    const std::string message =
+        "this lane entry cell has no path in the PathController's _linePaths: a vehicle dropped on it stays where "
+        "it was dropped";
+    const std::string cause = At(Level, R"("name": "Lane1")");
+    EXPECT_EQ(Printed(), cause + ": Level/Lane1: " + message + "\n" +  //
+                             "  prefabs/levels/level_2.json:1: Level_2/Lane1: " + message + " (copied from " + cause +
+                             ")\n" + "  ... and 1 more problem in 1 file that follows from " + cause + "\n");
+    const engine::LoadReport report = Checked();
+    ASSERT_EQ(report.Count(), 3u) << Joined(report.Lines());
+    EXPECT_EQ(report.Errors()[2].Where(), "prefabs/levels/level_3.json:1");
+    EXPECT_EQ(report.Errors()[2].cause, cause);
+    EXPECT_EQ(report.FollowUpCount(), 2u);
+}
+
 TEST_F(VehicleRules, AVehicleNeedsItsMergeDataEvenWhenItDoesNotMerge) {
     std::string showCar = VehiclePrefab(1);
     for (const auto& [from, to] :

@@ -102,7 +102,7 @@ TEST_F(PlayWindow, AWatchedGameReloadsASavedLevelAndPlaysOnThroughABrokenSave) {
     const fs::path copy = scratch_ / "assets";
     fs::copy(fs::path(CRUSHLANE_SOURCE_DIR) / "assets", copy, fs::copy_options::recursive);
     Process play({"--data-dir", dataDir_.string(), "play", "--assets", copy.string(), "--watch", "--size", "180x320"},
-                 scratch_, "watch");
+                 scratch_.path(), "watch");
     ASSERT_TRUE(WaitFor([&] { return play.OutSoFar().find("watching ") != std::string::npos; })) << play.ErrSoFar();
 
     Replace(copy / "prefabs/levels/level_template.json", R"("_levelStartCoin": 40)", R"("_levelStartCoin": 55)");

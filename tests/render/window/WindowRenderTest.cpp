@@ -315,4 +315,53 @@ TEST_F(InterfaceDrawing, AScreenshotFileHoldsTheFrameThatWasDrawn) {
     EXPECT_TRUE(read.pixels == drawn.pixels);
 }
 
+// A level being replaced: the old one is destroyed and the new one made in the same frame (as the
+// next and retry buttons do), so the old one still exists while that frame is drawn. Its boxes and
+// its screens, on a layer above the new level's, must not show.
+class LevelReplacement : public WindowWorld {
+protected:
+    void SetUp() override {
+        WindowWorld::SetUp();
+        if (IsSkipped()) return;
+        camera = &MakeCamera();
+    }
+
+    engine::SceneObject& MakeLevel(engine::Color color, float boxDistance, glm::vec2 cardAt, int screenLayer) {
+        engine::SceneObject& root = world->scene().CreateObject("Level");
+        MakeBox({0.0f, 0.0f, boxDistance}, color).transform().SetParent(&root.transform(), true);
+        engine::SceneObject& screens = world->scene().CreateObject("LevelUI", &root.transform());
+        screens.SetActive(false);
+        auto& layer = screens.AddComponent<engine::Canvas>();
+        layer.scaleMode(engine::CanvasScaleMode::ConstantPixelSize);
+        layer.sortingOrder(screenLayer);
+        screens.SetActive(true);
+        engine::UIElement& card = MakeElement(layer, "Card", {{0, 0}, {0, 0}, cardAt, {120, 80}});
+        card.sceneObject().AddComponent<engine::Image>().color(color);
+        card.sceneObject().SetActive(true);
+        return root;
+    }
+
+    engine::Camera* camera = nullptr;
+};
+
+TEST_F(LevelReplacement, TheFrameThatReplacesALevelShowsOnlyTheNewOne) {
+    constexpr engine::Color Green{0.0f, 1.0f, 0.0f, 1.0f};
+    const auto greenish = [](Pixel pixel) { return pixel.g > 80 && pixel.g > pixel.r + 60 && pixel.g > pixel.b + 60; };
+    // The old level's box stands in front of the new one's, its card overlaps the new card.
+    engine::SceneObject& old = MakeLevel(Red, 6.0f, {20, 40}, 10);
+    const glm::vec2 box = glm::vec2(camera->WorldToScreenPoint({0.0f, 0.0f, 6.0f}));
+    const glm::vec2 overlap{130, 100};
+    const render::PngImage before = Frame();
+    ASSERT_TRUE(Reddish(At(before, box)));
+    ASSERT_TRUE(Reddish(At(before, overlap)));
+
+    world->scene().Destroy(old);
+    MakeLevel(Green, 9.0f, {90, 60}, 5);
+    const render::PngImage replaced = Frame();
+    EXPECT_TRUE(greenish(At(replaced, box))) << At(replaced, box).r << "," << At(replaced, box).g;
+    EXPECT_TRUE(greenish(At(replaced, overlap))) << At(replaced, overlap).r << "," << At(replaced, overlap).g;
+    EXPECT_TRUE(Near(At(replaced, {40, 50}), Background));  // where only the old card was
+    EXPECT_EQ(renderer->stats().meshInstances, 1);
+}
+
 }  // namespace
