@@ -2,10 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <sstream>
+
+#include "app/automation/FileText.h"
 
 namespace crushlane {
 
@@ -222,13 +222,9 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be read";
-        return std::nullopt;
-    }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return Parse(text, file, error);
+    const std::optional<std::string> text = ReadFileText(file, error);
+    if (!text) return std::nullopt;
+    return Parse(*text, file, error);
 }
 
 }  // namespace crushlane

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "app/automation/FileText.h"
 
 namespace crushlane {
 
@@ -120,15 +120,11 @@ bool PointerRecording::Save(const std::string& file, std::string& error) const {
 }
 
 std::optional<PointerRecording> PointerRecording::Load(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be read";
-        return std::nullopt;
-    }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::optional<std::string> text = ReadFileText(file, error);
+    if (!text) return std::nullopt;
     nlohmann::json json;
     try {
-        json = nlohmann::json::parse(text);
+        json = nlohmann::json::parse(*text);
     } catch (const nlohmann::json::exception& problem) {  // also a number too large (out_of_range)
         error = file + ": not JSON: " + problem.what();
         return std::nullopt;

@@ -101,16 +101,16 @@ std::set<int> SurfaceLayers(const engine::SceneObject& lane, const engine::Valid
 }
 
 void CheckLaneSurface(const GridBox& cell, const std::vector<const MovementController_Vehicle*>& vehicles,
-                      const engine::ValidationContext& context, engine::LoadReport& report) {
+                      const engine::ValidationContext& context, std::vector<engine::ValidationContext::Problem>& problems) {
     const std::set<int> surfaces = SurfaceLayers(cell.sceneObject(), context);
     for (const MovementController_Vehicle* vehicle : vehicles) {
         const bool found = std::any_of(surfaces.begin(), surfaces.end(),
                                        [vehicle](int layer) { return vehicle->_gameAreaLayer.Contains(layer); });
         if (found || vehicle->_gameAreaLayer.value == 0) continue;  // an empty mask is the vehicle's own problem
-        context.Report(report, cell, {},
-                       "no surface of this lane is on a layer of the _gameAreaLayer of '" +
-                           vehicle->sceneObject().name() + "' (" + LayerNames(context, vehicle->_gameAreaLayer) +
-                           "): vehicles are never dropped onto it");
+        problems.push_back({&cell, {},
+                            "no surface of this lane is on a layer of the _gameAreaLayer of '" +
+                                vehicle->sceneObject().name() + "' (" + LayerNames(context, vehicle->_gameAreaLayer) +
+                                "): vehicles are never dropped onto it"});
         return;
     }
 }
@@ -119,8 +119,9 @@ bool IsWholeLevel(const ValidationTrees::Group& group) {
     return group.isScene || group.roots.front()->GetComponent<LevelBehaviour>() != nullptr;
 }
 
-// A lane the template's PathController leaves out is left out in every level made from it: the
-// problems are gathered so that the levels' copies fold under the template's.
+// A lane the template's PathController leaves out is left out in every level made from it (and a
+// lane's surface fault is in every copy of the lane): the problems are gathered so that the copies
+// fold under the first one up the chain.
 void CheckLanePaths(const ValidationTrees::Group& group, const std::vector<const GridBox*>& laneCells,
                     std::vector<engine::ValidationContext::Problem>& problems) {
     const std::vector<PathController*> controllers = ValidationTrees::ComponentsIn<PathController>(group);
@@ -300,7 +301,7 @@ void VehicleRules::CheckLanes(const engine::ValidationContext& context, engine::
             vehicles.push_back(movement);
         }
     }
-    std::vector<engine::ValidationContext::Problem> unmapped;
+    std::vector<engine::ValidationContext::Problem> copiedProblems;
     for (const ValidationTrees::Group& group : ValidationTrees::Groups(context)) {
         std::vector<engine::SceneObject*> lanes;
         for (engine::SceneObject* root : group.roots) CollectTagged(*root, MovementController_Vehicle::LaneTag, lanes);
@@ -314,12 +315,12 @@ void VehicleRules::CheckLanes(const engine::ValidationContext& context, engine::
                 continue;
             }
             laneCells.push_back(cell);
-            CheckLaneSurface(*cell, vehicles, context, report);
+            CheckLaneSurface(*cell, vehicles, context, copiedProblems);
         }
         // Only a whole level or scene holds both its lanes and its PathController.
-        if (IsWholeLevel(group)) CheckLanePaths(group, laneCells, unmapped);
+        if (IsWholeLevel(group)) CheckLanePaths(group, laneCells, copiedProblems);
     }
-    context.ReportCopies(report, unmapped);
+    context.ReportCopies(report, copiedProblems);
 }
 
 void VehicleRules::CheckGameTags(const engine::ValidationContext& context, engine::LoadReport& report) {

@@ -143,6 +143,23 @@ TEST_F(VehicleRules, ALanePathTheTemplateLeavesOutIsReportedOnceAtTheTemplate) {
     EXPECT_EQ(report.FollowUpCount(), 2u);
 }
 
+// A lane whose road the vehicles cannot find is that in every copy of the lane: one cause at the
+// lane, its copies in the level folded under it.
+TEST_F(VehicleRules, ALaneSurfaceFaultIsReportedOnceAtTheLane) {
+    Replace(Lane, R"("segmentLayer": 3)", R"("segmentLayer": 0)");
+    Replace(Lane, R"(,
+      { "component": "SemgentLayerChange", "fields": { "_segmentExtrusion": "#Road:RoadExtruder" } })",
+            "");
+    const std::string message =
+        "no surface of this lane is on a layer of the _gameAreaLayer of 'Vehicle_1' ('GameGrid'): vehicles are never "
+        "dropped onto it";
+    const std::string cause = At(Lane, "\"GridBox\"");
+    EXPECT_EQ(Printed(), cause + ": Lane: " + message + "\n" + "  " + At(Level, R"("name": "Lane0")") +
+                             ": Level/Lane0: " + message + " (copied from " + cause + ")\n" +
+                             "  ... and 1 more problem in 1 file that follows from " + cause + "\n");
+    EXPECT_EQ(Validate().size(), 3u);  // every copy is still there for --all
+}
+
 TEST_F(VehicleRules, AVehicleNeedsItsMergeDataEvenWhenItDoesNotMerge) {
     std::string showCar = VehiclePrefab(1);
     for (const auto& [from, to] :
