@@ -1,4 +1,4 @@
-// Zombies and vehicles at scale: 2,000 of the shipped zombies walking three long lanes while 500
+// Zombies and vehicles at scale: 2,000 of the shipped zombies walking eight long lanes while 500
 // vehicles of every level are dropped onto them, run, crush and are destroyed, the scene replacing
 // what leaves play (testkit/EnemyPlay). Measures the frame cost, the heap allocations per frame in
 // steady play, and how many objects the pools had to make after the warm-up. Frames that bring a
@@ -76,23 +76,15 @@ double MicrosecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
-// The engine's pair rules in plain Bullet terms, read from what the engine puts on its bodies
-// (PhysicsWorld::PairGroup): the proxies' groups and masks tell the kinds of body apart, the user
-// indices hold the ids of the body's rigid body and of the outermost one above it.
+// The engine's pair rules, read from what the engine puts on its bodies (PhysicsWorld::PairGroup):
+// the proxies' groups and masks tell the kinds of body and their layers apart (the layers looked up
+// in the project's collision matrix), the user indices hold the ids of the body's rigid body and of
+// the outermost one above it. The plain world copies the groups and masks, so it makes the same
+// pairs through the same test.
 class SamePairs final : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
-        if ((proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) == 0 ||
-            (proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask) == 0) {
-            return false;
-        }
-        const auto& a = *static_cast<const btCollisionObject*>(proxy0->m_clientObject);
-        const auto& b = *static_cast<const btCollisionObject*>(proxy1->m_clientObject);
-        if (a.getUserIndex() == b.getUserIndex()) return false;
-        constexpr int Kinematic = engine::PhysicsWorld::KinematicSolid | engine::PhysicsWorld::KinematicTrigger;
-        const bool bothKinematic =
-            (proxy0->m_collisionFilterGroup & Kinematic) != 0 && (proxy1->m_collisionFilterGroup & Kinematic) != 0;
-        return !bothKinematic || a.getUserIndex2() != b.getUserIndex2();
+        return engine::PhysicsWorld::ShouldPair(*proxy0, *proxy1);
     }
 };
 

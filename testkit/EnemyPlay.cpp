@@ -65,7 +65,8 @@ void EnemyPlay::BuildLongLanes() {
     }
     engine::SceneObject& wall = scene.world.scene().CreateObject(scene.destroyWallTag);
     wall.tag(scene.destroyWallTag);
-    wall.transform().position({FirstLaneX + LaneSpacing, 0.5f, load_.laneLength - WallBeforeEnd});
+    const float middle = FirstLaneX + LaneSpacing * static_cast<float>(Lanes - 1) / 2.0f;
+    wall.transform().position({middle, 0.5f, load_.laneLength - WallBeforeEnd});
     auto& box = wall.AddComponent<engine::BoxCollider>();
     box.size({LaneSpacing * Lanes + 2.0f, 2.0f, 0.5f});
     box.isTrigger(true);

@@ -16,7 +16,7 @@
 
 namespace testkit {
 
-// Zombies and vehicles in steady play, for the stress benchmark and the steady-play checks: three
+// Zombies and vehicles in steady play, for the stress benchmark and the steady-play checks: eight
 // long lanes beside the board, a crowd of the shipped zombies walking down them and vehicles of
 // every level dropped onto them and driving up, crushing and being destroyed. Between frames the
 // scene keeps its load: zombies that died and went back to their pools, or reached the end of their
@@ -24,7 +24,7 @@ namespace testkit {
 // ends the level.
 class EnemyPlay final : public SteadyScene {
 public:
-    static constexpr int Lanes = 3;
+    static constexpr int Lanes = 8;
 
     struct Load {
         int zombies = 2000;

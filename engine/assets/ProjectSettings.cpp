@@ -6,10 +6,53 @@
 #include "engine/assets/JsonDocument.h"
 #include "engine/assets/LoadReport.h"
 #include "engine/core/ClosestNames.h"
+#include "engine/core/LayerCollisions.h"
 
 namespace engine {
 
 using json = Json;
+
+namespace {
+
+const std::vector<std::string> Keys = {"layers", "ignoredLayerCollisions", "tags", "startScene"};
+
+}  // namespace
+
+// Each entry names two layers of the table: ["Entity", "Enemy"]. A layer may be paired with itself.
+void ProjectSettings::ReadIgnoredLayerCollisions(const JsonDocument& document, const Json& list, LoadReport& report) {
+    auto error = [&](const json& at, const std::string& field, const std::string& message) {
+        report.Add({document.file(), document.LineOf(at), {}, field, message});
+    };
+    if (!list.is_array()) {
+        error(list, "ignoredLayerCollisions", "expected a list of layer pairs, like [[\"Entity\", \"Enemy\"]], got " +
+                                                   DescribeJsonValue(list));
+        return;
+    }
+    std::vector<std::string> named;
+    for (const std::string& layer : layers) {
+        if (!layer.empty()) named.push_back(layer);
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const json& entry = list[i];
+        const std::string field = "ignoredLayerCollisions[" + std::to_string(i) + "]";
+        if (!entry.is_array() || entry.size() != 2 || !entry[0].is_string() || !entry[1].is_string()) {
+            error(entry, field, "expected two layer names, like [\"Entity\", \"Enemy\"], got " + DescribeJsonValue(entry));
+            continue;
+        }
+        std::array<int, 2> pair{-1, -1};
+        for (std::size_t side = 0; side < 2; ++side) {
+            const std::string name = entry[side].get<std::string>();
+            const auto found = name.empty() ? layers.end() : std::find(layers.begin(), layers.end(), name);
+            if (found == layers.end()) {
+                error(entry[side], field, "unknown layer '" + name + "'" + ClosestNames::HintAfter(name, named) +
+                                              " (the layers are the names in \"layers\")");
+                continue;
+            }
+            pair[side] = static_cast<int>(found - layers.begin());
+        }
+        if (pair[0] >= 0 && pair[1] >= 0) ignoredLayerCollisions.emplace_back(pair[0], pair[1]);
+    }
+}
 
 ProjectSettings ProjectSettings::Read(const JsonDocument& document, LoadReport& report) {
     ProjectSettings settings;
@@ -25,10 +68,10 @@ ProjectSettings ProjectSettings::Read(const JsonDocument& document, LoadReport& 
         return settings;
     }
     for (auto it = root.begin(); it != root.end(); ++it) {
-        if (it.key() != "layers" && it.key() != "tags" && it.key() != "startScene") {
+        if (std::find(Keys.begin(), Keys.end(), it.key()) == Keys.end()) {
             error(it.value(), it.key(),
-                  "unknown key" + ClosestNames::HintAfter(it.key(), {"layers", "tags", "startScene"}) +
-                      " (the project table has layers, tags, startScene)");
+                  "unknown key" + ClosestNames::HintAfter(it.key(), Keys) +
+                      " (the project table has layers, ignoredLayerCollisions, tags, startScene)");
         }
     }
     if (const auto layers = root.find("layers"); layers != root.end()) {
@@ -51,6 +94,9 @@ ProjectSettings ProjectSettings::Read(const JsonDocument& document, LoadReport& 
                 settings.layers[i] = text;
             }
         }
+    }
+    if (const auto ignored = root.find("ignoredLayerCollisions"); ignored != root.end()) {
+        settings.ReadIgnoredLayerCollisions(document, *ignored, report);
     }
     if (const auto tags = root.find("tags"); tags != root.end()) {
         settings.tagsLine = document.LineOf(*tags);
@@ -95,6 +141,7 @@ bool ProjectSettings::HasTag(std::string_view tag) const {
 void ProjectSettings::ApplyLayers() const {
     Layers::Reset();
     for (int i = 0; i < Layers::Count; ++i) Layers::SetName(i, layers[static_cast<std::size_t>(i)]);
+    for (const auto& [first, second] : ignoredLayerCollisions) LayerCollisions::Ignore(first, second);
 }
 
 }  // namespace engine

@@ -46,6 +46,8 @@ public:
     // live state (a UI element's position, held by its transform once placed) brings them up to
     // date here. It changes nothing a caller can observe.
     virtual void OnBeforeFieldsRead() const {}
+    // Runs after the object's layer changed (by code or by a write of its header).
+    virtual void OnLayerChanged() {}
 
     const TypeInfo& GetType() const { return *type_; }
     bool IsCreated() const { return created_; }

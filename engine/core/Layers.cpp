@@ -1,5 +1,6 @@
 #include "engine/core/Layers.h"
 
+#include "engine/core/LayerCollisions.h"
 #include "engine/core/LayerMask.h"
 
 namespace engine {
@@ -35,6 +36,7 @@ void Layers::Reset() {
     auto& table = Table();
     table.fill({});
     table[0] = "Default";
+    LayerCollisions::Reset();
 }
 
 LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {

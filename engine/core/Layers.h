@@ -15,7 +15,7 @@ public:
     static const std::string& Name(int layer);
     static void SetName(int layer, std::string_view name);
     static int IndexOf(std::string_view name);
-    // Back to the start-up table: only "Default" named.
+    // Back to the start-up table: only "Default" named, every pair of layers colliding.
     static void Reset();
 
 private:

@@ -61,7 +61,21 @@ void SceneObject::SetActive(bool value) {
 
 ENGINE_DESCRIBE(SceneObject, self, fields) { self.header_.Describe(fields); }
 
-void SceneObject::OnHeaderWritten() { OnHierarchyActiveChanged(activeInHierarchy_); }
+void SceneObject::layer(int value) {
+    if (header_.layer.value == value) return;
+    header_.layer.value = value;
+    NotifyLayerChanged();
+}
+
+void SceneObject::NotifyLayerChanged() {
+    // By index: a hook may add components.
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->OnLayerChanged();
+}
+
+void SceneObject::OnHeaderWritten() {
+    NotifyLayerChanged();
+    OnHierarchyActiveChanged(activeInHierarchy_);
+}
 
 void SceneObject::PropagateActive() {
     const Transform* parent = transform_->parent();

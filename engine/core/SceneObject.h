@@ -42,7 +42,7 @@ public:
     void tag(std::string value) { header_.tag = std::move(value); }
     bool CompareTag(std::string_view value) const { return header_.tag == value; }
     int layer() const { return header_.layer.value; }
-    void layer(int value) { header_.layer.value = value; }
+    void layer(int value);
 
     bool activeSelf() const { return header_.active; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -119,6 +119,7 @@ private:
     // creation, enable and disable calls that follow from it.
     void OnHierarchyActiveChanged(bool wasActiveInHierarchy);
     void PropagateActive();
+    void NotifyLayerChanged();
     // Runs OnCreate (once) and OnEnable for this object's components, in order.
     void Activate();
     void Deactivate();

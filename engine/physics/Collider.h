@@ -50,6 +50,8 @@ public:
     ENGINE_FIELDS;
     void OnEnable() final;
     void OnDisable() final;
+    // Its pairs are made afresh for the new layer at the next sync.
+    void OnLayerChanged() final { PropertiesChanged(); }
 
 protected:
     Collider();  // out of line: the Bullet members are incomplete here
@@ -89,6 +91,7 @@ private:
     Collider* nextOnTransform_ = nullptr;   // the next collider the world watches this transform for
     int shapeVariant_ = 0;
     bool syncedTrigger_ = false;
+    int syncedLayer_ = 0;                   // the layer its broad-phase proxy was filtered with
     int depth_ = 0;                         // hierarchy depth, so that parents are written first
     std::size_t index_ = 0;                 // slot in the world's collider list
     const Transform* syncedParent_ = nullptr;

@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <glm/geometric.hpp>
 
+#include "engine/core/LayerCollisions.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/log/GuardedCall.h"
@@ -171,7 +172,8 @@ bool PhysicsWorld::ShouldPair(const btBroadphaseProxy& a, const btBroadphaseProx
     if (first->getUserIndex() == second->getUserIndex()) return false;
     constexpr int Kinematic = KinematicSolid | KinematicTrigger;
     const bool bothKinematic = (a.m_collisionFilterGroup & Kinematic) != 0 && (b.m_collisionFilterGroup & Kinematic) != 0;
-    return !bothKinematic || first->getUserIndex2() != second->getUserIndex2();
+    if (bothKinematic && first->getUserIndex2() == second->getUserIndex2()) return false;
+    return LayerCollisions::Collide(LayerOfGroup(a.m_collisionFilterGroup), LayerOfGroup(b.m_collisionFilterGroup));
 }
 
 PhysicsWorld::PhysicsWorld()
@@ -190,6 +192,7 @@ PhysicsWorld::PhysicsWorld()
     // Static colliders sleep; the ones that move get their bounds updated when they are synced.
     dynamics_->setForceUpdateAllAabbs(false);
     dynamics_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
+    matrixVersion_ = LayerCollisions::version();
     colliders_.reserve(ReservedColliders);
     movedTransforms_.reserve(ReservedColliders);
     changedColliders_.reserve(ReservedColliders);
@@ -369,11 +372,28 @@ void PhysicsWorld::Bind(Collider& collider, const Binding& binding) {
 
 void PhysicsWorld::AddToSimulation(Collider& collider) {
     btRigidBody& body = *collider.body_;
-    // What PairFilter reads: the kind of body in the proxy's group and mask, the ids on the body.
+    // What PairFilter reads: the kind of body and its layer in the proxy's group, the kinds it
+    // pairs with in the mask, the ids on the body.
     body.setUserIndex(collider.attachedId_);
     body.setUserIndex2(collider.assemblyId_);
-    const int group = PairGroupOf(collider.motion_, collider.syncedTrigger_);
-    dynamics_->addRigidBody(&body, group, PairMaskOf(group));
+    collider.syncedLayer_ = collider.sceneObject().layer();
+    const int kind = PairGroupOf(collider.motion_, collider.syncedTrigger_);
+    dynamics_->addRigidBody(&body, kind | GroupOfLayer(collider.syncedLayer_), PairMaskOf(kind));
+}
+
+void PhysicsWorld::Refilter(Collider& collider) {
+    // The broad phase decides the collider's pairs afresh. Touches that go on are not reported
+    // again: they are still in touching_.
+    dynamics_->removeRigidBody(collider.body_.get());
+    AddToSimulation(collider);
+    if (collider.motion_ == Motion::Static) collider.body_->forceActivationState(ISLAND_SLEEPING);
+}
+
+void PhysicsWorld::RefilterAll() {
+    matrixVersion_ = LayerCollisions::version();
+    for (Collider* collider : colliders_) {
+        if (collider->inSimulation_) Refilter(*collider);
+    }
 }
 
 void PhysicsWorld::Unbind(Collider& collider) {
@@ -466,13 +486,8 @@ void PhysicsWorld::ApplyTrigger(Collider& collider) {
     body.setCollisionFlags(flags);
     collider.syncedTrigger_ = collider.isTrigger_;
     if (collider.motion_ == Motion::Dynamic) body.activate(true);
-    // Which pairs are made depends on being a trigger (see PairFilter): the broad phase decides
-    // them afresh. Touches that go on are not reported again, they are still in touching_.
-    if (collider.inSimulation_ && collider.motion_ != Motion::Dynamic) {
-        dynamics_->removeRigidBody(&body);
-        AddToSimulation(collider);
-        if (collider.motion_ == Motion::Static) body.forceActivationState(ISLAND_SLEEPING);
-    }
+    // Which pairs are made depends on being a trigger (see PairFilter).
+    if (collider.inSimulation_ && collider.motion_ != Motion::Dynamic) Refilter(collider);
 }
 
 void PhysicsWorld::EnsureShape(Collider& collider) {
@@ -524,6 +539,7 @@ std::size_t PhysicsWorld::broadphasePairCount() const {
 
 void PhysicsWorld::SyncAll(SyncFor purpose) {
     syncedLastTime_ = 0;
+    if (matrixVersion_ != LayerCollisions::version()) RefilterAll();
     // By index: a sync may queue more (a collider bound anew), which this pass takes too.
     for (std::size_t i = 0; i < movedTransforms_.size(); ++i) {
         Transform& transform = *movedTransforms_[i];
@@ -595,6 +611,7 @@ void PhysicsWorld::Sync(Collider& collider, SyncFor purpose) {
         }
     }
     if (collider.isTrigger_ != collider.syncedTrigger_ && collider.inSimulation_) ApplyTrigger(collider);
+    if (collider.inSimulation_ && collider.sceneObject().layer() != collider.syncedLayer_) Refilter(collider);
     if (!moved && !resized) return;
 
     collider.syncedPosition_ = position;

@@ -39,6 +39,9 @@ struct RaycastHit;
 // simulation (so objects moved by code, tweens or path carts are seen where they are), steps once,
 // writes dynamic bodies back to their transforms, and then reports the contacts that started.
 //
+// Pairs of colliders on layers that the project's collision matrix ignores (engine::LayerCollisions)
+// are never made: they neither touch, push nor report each other.
+//
 // Contacts: a pair of colliders touches while they overlap or are within ContactOffset of each
 // other (the distance at which Bullet starts to act on a contact, so that a body that lands is
 // reported in the step that stops it, with the speed it came in at). Each start of a touch is reported once, to every enabled behaviour on each collider's
@@ -87,8 +90,8 @@ public:
     void ForEachSimulatedBody(const std::function<void(const Collider&, const btRigidBody&, int)>& visit) const;
 
     // How the pair rules sit on Bullet's bodies, for a plain Bullet world that wants the same pairs
-    // (bench/StressBench). Each body's broad-phase proxy has one of these groups and the mask of the
-    // groups it may pair with; the user index holds the instance id of its rigid body (0 for none),
+    // (bench/StressBench). Each body's broad-phase proxy has one of these groups (with its layer,
+    // below) and the mask of the groups it may pair with; the user index holds the instance id of its rigid body (0 for none),
     // the second user index that of the outermost rigid body at or above it, the third the
     // collider's own instance id.
     enum PairGroup : int {
@@ -99,6 +102,11 @@ public:
         DynamicBody = 16,
     };
     static int PairMaskOf(int group);
+    // The group bits above the kinds hold the collider's layer, which the pair filter looks up in
+    // the project's collision matrix (engine::LayerCollisions).
+    static constexpr int LayerShift = 8;
+    static constexpr int GroupOfLayer(int layer) { return layer << LayerShift; }
+    static constexpr int LayerOfGroup(int group) { return (group >> LayerShift) & 31; }
     // Whether two proxies carrying those groups and indices make a pair.
     static bool ShouldPair(const btBroadphaseProxy& a, const btBroadphaseProxy& b);
 
@@ -154,6 +162,9 @@ private:
     void ConfigureBody(Collider& collider);
     void ApplyMass(Collider& collider, Rigidbody& body);
     void ApplyTrigger(Collider& collider);
+    // Takes the collider out of the broad phase and puts it back with its current kind and layer.
+    void Refilter(Collider& collider);
+    void RefilterAll();
     void EnsureShape(Collider& collider);
     void RebuildShape(Collider& collider);
 
@@ -195,6 +206,7 @@ private:
     std::vector<Transform*> movedTransforms_;
     std::vector<Collider*> changedColliders_;
     std::size_t syncedLastTime_ = 0;
+    std::uint64_t matrixVersion_ = 0;  // of the collision matrix the proxies were filtered with
     // The dynamic ones, parents before children, so that writing a parent never moves a child
     // that has already been written.
     std::vector<Collider*> dynamic_;
