@@ -95,6 +95,8 @@ void AutoPlayer::NewLevel(game::LevelBehaviour& level) {
     elapsed_ = 0.0f;
     playsThisLevel_ = engine::Random::value() < winChance;
     turnDrawn_ = false;
+    storedLevel_ = -1;
+    hints_ = sceneObject().GetComponent<HintFollower>();
     FindParts(level);
 }
 
@@ -115,8 +117,12 @@ void AutoPlayer::FindParts(game::LevelBehaviour& level) {
     level.sceneObject().GetComponentsInChildren(cells);
     for (game::GridBox* cell : cells) {
         parts_.cells.emplace_back(cell);
-        if (cell->CompareTag(LaneTag)) parts_.lanes.emplace_back(cell);
+        if (!cell->CompareTag(LaneTag)) continue;
+        parts_.lanes.emplace_back(cell);
+        parts_.lanePaths.emplace_back(parts_.paths ? parts_.paths->GetPath(cell) : nullptr);
     }
+    // As much room as the board's list keeps, so that looking never allocates in play.
+    if (parts_.vehicles) seenVehicles_.reserve(parts_.vehicles->entityList.capacity());
     std::vector<game::TutorialBase*> steps;
     level.sceneObject().GetComponentsInChildren(steps, true);
     for (game::TutorialBase* step : steps) parts_.tutorialSteps.emplace_back(step);
@@ -135,7 +141,7 @@ const game::TutorialBase* AutoPlayer::ShowingStep() const {
 // until another step shows (not in the middle of a hint's drag, which holds the pointer down).
 bool AutoPlayer::FollowsLesson(const game::LevelBehaviour& level) {
     const game::TutorialBase* step = level.levelState == game::LevelState::Game ? ShowingStep() : nullptr;
-    HintFollower* hints = sceneObject().GetComponent<HintFollower>();
+    HintFollower* hints = hints_.Get();
     if (step != lesson_.Get()) {
         lesson_ = step;
         lessonShownFor_ = 0.0f;
@@ -220,10 +226,33 @@ int AutoPlayer::LaneOf(const game::GridBox* cell) const {
     return -1;
 }
 
+int AutoPlayer::LaneOf(const engine::Path* path) const {
+    for (std::size_t i = 0; i < parts_.lanePaths.size(); ++i) {
+        if (parts_.lanePaths[i] == path) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The board's list holds pooled entities that come back again and again: what kind of vehicle an
+// entry is, and its combat part, are looked up when the entry is a new one.
+const AutoPlayer::SeenVehicle& AutoPlayer::SeenAt(std::size_t index, const engine::Ref<game::Entity>& entity) {
+    if (index >= seenVehicles_.size()) seenVehicles_.resize(index + 1);
+    SeenVehicle& seen = seenVehicles_[index];
+    if (seen.entity != entity.Handle()) {
+        auto* vehicle = dynamic_cast<game::Entity_Vehicle*>(entity.Get());
+        seen.entity = entity.Handle();
+        seen.vehicle = vehicle;
+        seen.combat = vehicle ? vehicle->sceneObject().GetComponent<game::Vehicle_Combat>() : nullptr;
+    }
+    return seen;
+}
+
 // The vehicles on board cells, the vehicles driving up the lanes, and the free cells.
 void AutoPlayer::LookAtBoard() {
-    for (const auto& entity : parts_.vehicles->entityList) {
-        auto* vehicle = dynamic_cast<game::Entity_Vehicle*>(entity.Get());
+    const auto& entities = parts_.vehicles->entityList;
+    for (std::size_t index = 0; index < entities.size(); ++index) {
+        const SeenVehicle& seen = SeenAt(index, entities[index]);
+        game::Entity_Vehicle* vehicle = seen.vehicle.Get();
         if (!vehicle || !vehicle->sceneObject().activeInHierarchy() || !vehicle->currentGridBox) continue;
         if (!vehicle->CompareTag(OnLaneTag)) {
             if (vehicle->currentGridBox->CompareTag(LaneTag)) continue;  // dropped this frame
@@ -233,7 +262,7 @@ void AutoPlayer::LookAtBoard() {
             continue;
         }
         const int lane = LaneOf(vehicle->currentGridBox.Get());
-        const auto* combat = vehicle->sceneObject().GetComponent<game::Vehicle_Combat>();
+        const game::Vehicle_Combat* combat = seen.combat.Get();
         const game::Vehicle_MovementOnLine* run = vehicle->_lineMovement.Get();
         const engine::PathCart* cart = run ? run->_cart.Get() : nullptr;
         const engine::Path* path = cart ? cart->path.Get() : nullptr;
@@ -258,10 +287,7 @@ void AutoPlayer::LookAtZombies() {
         const game::EnemyMovement* walk = zombie ? zombie->_movement.Get() : nullptr;
         const engine::Path* path = walk ? walk->m_Path.Get() : nullptr;
         if (!path || !zombie->isAlive) continue;
-        int lane = -1;
-        for (std::size_t i = 0; i < parts_.lanes.size() && lane < 0; ++i) {
-            if (paths->GetPath(parts_.lanes[i].Get()) == path) lane = static_cast<int>(i);
-        }
+        const int lane = LaneOf(path);
         if (lane < 0) continue;
         const float along = walk->OnPath() ? walk->m_Position : path->FromNativeUnits(walk->PosOnPath(), engine::PathUnits::Distance);
         const float speed = walk->OnPath() ? walk->m_Speed : walk->_speed;
@@ -282,8 +308,9 @@ void AutoPlayer::LookAtCoins() {
     };
     sight_.buyPrice = sells(*buy);
     const game::LevelUpSpawnCar_Button* upgrade = parts_.upgrade.Get();
-    const int level = engine::StoredSettings::GetInt(game::LevelAdjustor::LevelKey, 1);
-    if (!upgrade || level < parts_.screens->_minUpgradeLevel) return;
+    // The stored level changes only when a level is over.
+    if (storedLevel_ < 0) storedLevel_ = engine::StoredSettings::GetInt(game::LevelAdjustor::LevelKey, 1);
+    if (!upgrade || storedLevel_ < parts_.screens->_minUpgradeLevel) return;
     sight_.upgradePrice = sells(*upgrade);
     const game::PriceListModel* prices = buy->_priceList.Get();
     const int nextStep = buy->_startLevel + 1;

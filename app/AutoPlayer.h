@@ -11,11 +11,13 @@
 
 namespace engine {
 class Button;
+class Path;
 class PointerScript;
 }  // namespace engine
 
 namespace game {
 class EnemySpawner;
+class Entity;
 class Entity_Vehicle;
 class EntityCreateButton;
 class GridBox;
@@ -26,9 +28,12 @@ class PathController;
 class TutorialBase;
 class VehicleController;
 class VehicleGridController;
+class Vehicle_Combat;
 }  // namespace game
 
 namespace crushlane {
+
+class HintFollower;
 
 // Plays the current level as a player would, through the screen only: it taps the play, buy,
 // upgrade, next and retry buttons and drags vehicles with the pointer. What it does in play is
@@ -82,6 +87,8 @@ private:
         engine::Ref<game::EnemySpawner> spawner;
         // The lanes a vehicle can be dropped on, in the level's order; every cell, lanes included.
         std::vector<engine::Ref<game::GridBox>> lanes;
+        // Each lane's path, in the order of lanes.
+        std::vector<engine::Ref<engine::Path>> lanePaths;
         std::vector<engine::Ref<game::GridBox>> cells;
         std::vector<engine::Ref<game::TutorialBase>> tutorialSteps;
     };
@@ -101,6 +108,14 @@ private:
     void LookAtZombies();
     void LookAtCoins();
     int LaneOf(const game::GridBox* cell) const;
+    int LaneOf(const engine::Path* path) const;
+    // The vehicle behind an entry of the board's list, and its combat part, found once per entity.
+    struct SeenVehicle {
+        engine::ObjectHandle entity;
+        engine::Ref<game::Entity_Vehicle> vehicle;
+        engine::Ref<game::Vehicle_Combat> combat;
+    };
+    const SeenVehicle& SeenAt(std::size_t index, const engine::Ref<game::Entity>& entity);
 
     bool Carry(const Decision& decision);
     bool SendToLane(const game::Entity_Vehicle& vehicle, const game::GridBox& lane);
@@ -129,6 +144,10 @@ private:
     int highestVehicleLevel_ = 0;
     engine::ObjectHandle level_;
     LevelParts parts_;
+    engine::Ref<HintFollower> hints_;
+    // The level's number as stored, read once per level (-1: not yet).
+    int storedLevel_ = -1;
+    std::vector<SeenVehicle> seenVehicles_;
     // The tutorial step showing, and for how long.
     engine::Ref<game::TutorialBase> lesson_;
     float lessonShownFor_ = 0.0f;

@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeOf.h"
 #include "engine/log/Log.h"
+#include "engine/scene/EnabledRegistry.h"
 #include "engine/ui/UIElement.h"
 
 namespace engine {
@@ -11,6 +12,12 @@ namespace engine {
 ENGINE_REGISTER_TYPE(Button);
 
 ENGINE_DESCRIBE(Button, self, fields) { fields("interactable", self.interactable_)("onClick", self.onClick); }
+
+void Button::OnEnable() { EnabledRegistry<Button>::Add(*this); }
+
+void Button::OnDisable() { EnabledRegistry<Button>::Remove(*this); }
+
+const std::vector<Ref<Button>>& Button::Enabled() { return EnabledRegistry<Button>::Items(); }
 
 bool Button::Click() {
     if (!isActiveAndEnabled() || !interactable_) return false;

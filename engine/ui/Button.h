@@ -1,10 +1,13 @@
 #pragma once
 
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/BindableEvent.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Ref.h"
 #include "engine/log/OnceReporter.h"
 
 namespace engine {
@@ -30,6 +33,12 @@ public:
     // nothing (a data error, logged once).
     bool CoversScreenPoint(glm::vec2 screenPoint) const;
 
+    // The enabled buttons of every world, in the order they were enabled, so that a point can be
+    // tested against them without walking the interface.
+    static const std::vector<Ref<Button>>& Enabled();
+
+    void OnEnable() override;
+    void OnDisable() override;
     ENGINE_FIELDS;
 
 private:

@@ -6,6 +6,7 @@
 #include "engine/time/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UIElement.h"
 
 namespace engine {
 
@@ -47,7 +48,20 @@ Button* UIInput::TopmostIn(const Transform& node, glm::vec2 screenPoint, bool is
     return nullptr;
 }
 
+// Most presses land on the board, away from every button: then no layer needs to be searched.
+// A button without a rectangle is left to the search, which reports it.
+bool UIInput::AnyButtonMayCover(glm::vec2 screenPoint) const {
+    for (const Ref<Button>& entry : Button::Enabled()) {
+        const Button* button = entry.Get();
+        if (!button || &button->world() != world_ || !button->isActiveAndEnabled()) continue;
+        const UIElement* element = button->GetComponent<UIElement>();
+        if (!element || element->ContainsScreenPoint(screenPoint)) return true;
+    }
+    return false;
+}
+
 Button* UIInput::ButtonAt(glm::vec2 screenPoint) const {
+    if (!AnyButtonMayCover(screenPoint)) return nullptr;
     Canvas::CollectInDrawOrder(*world_, canvases_);
     for (auto canvas = canvases_.rbegin(); canvas != canvases_.rend(); ++canvas) {
         if (Button* found = TopmostIn((*canvas)->transform(), screenPoint, true)) return found;

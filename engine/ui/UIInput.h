@@ -43,6 +43,7 @@ public:
     static bool IsPointerOverUI();
 
 private:
+    bool AnyButtonMayCover(glm::vec2 screenPoint) const;
     static Button* TopmostIn(const Transform& node, glm::vec2 screenPoint, bool isLayerRoot);
 
     World* world_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -189,6 +190,56 @@ TEST_F(ButtonClicks, TheBoardCanAskWhetherThePointerIsOverAButton) {
     pointer.QueueMove({540, 960});
     world.Step();
     EXPECT_FALSE(engine::UIInput::IsPointerOverUI());
+}
+
+// Buttons are known to the interface input by being enabled: every way a button comes into play
+// makes it pressable, and the press lands on it from the first frame it shows.
+TEST_F(ButtonClicks, AButtonIsPressedHoweverItComesIntoPlay) {
+    struct Case {
+        const char* how;
+        std::function<engine::Button&()> bring;
+    };
+    const std::vector<Case> cases{
+        {"its screen is shown again",
+         [this]() -> engine::Button& {
+             ui_test::ElementShape fullScreen;
+             fullScreen.anchorMin = glm::vec2(0.0f);
+             fullScreen.anchorMax = glm::vec2(1.0f);
+             fullScreen.sizeDelta = glm::vec2(0.0f);
+             auto& screen = MakeElement("Screen", fullScreen);
+             auto& button = MakeButton("Next", {540, 300}, {200, 100}, &screen.transform());
+             screen.sceneObject().SetActive(false);
+             Tap({540, 300});
+             screen.sceneObject().SetActive(true);
+             return button;
+         }},
+        {"a copy of a button",
+         [this]() -> engine::Button& {
+             auto& original = MakeButton("Template", {540, 300});
+             original.sceneObject().SetActive(false);
+             auto& copy = world.scene().Instantiate(original, &canvas.transform());
+             copy.sceneObject().SetActive(true);
+             return copy;
+         }},
+        {"its component is enabled later",
+         [this]() -> engine::Button& {
+             auto& button = MakeButton("Retry", {540, 300});
+             button.enabled(false);
+             Tap({540, 300});
+             button.enabled(true);
+             return button;
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.how);
+        engine::Button& button = test.bring();
+        const int clicks = Clicks(button);
+        Tap({540, 300});
+        EXPECT_EQ(Count(clicks), 1);
+        EXPECT_EQ(ui.ButtonAt({540, 300}), &button);
+        button.sceneObject().SetActive(false);  // out of the way of the next case
+        EXPECT_EQ(ui.ButtonAt({540, 300}), nullptr);
+    }
 }
 
 // Board input in the same frame as a click that hid its button.
