@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/SceneObject.h"
+#include "engine/path/RoadExtruder.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/ParticleEffect.h"
@@ -205,6 +206,21 @@ void SceneRenderer::CollectRenderer(const engine::Renderer& renderer) {
     (color.w < 0.999f ? seeThrough_ : opaque_)[kind]->Add(model, color);
 }
 
+void SceneRenderer::CollectUnbuiltRoad(const engine::RoadExtruder& road) {
+    // A road is built before its first frame, and a level is made during a frame: that frame would
+    // show the level without its roads. Until it is built, the road is drawn as it will be.
+    if (!road.Segments().empty()) return;
+    const int count = road.PlannedSegmentCount();
+    const glm::vec4 color = ToVec4(road.segmentColor);
+    if (color.w <= 0.0f) return;
+    for (int i = 0; i < count; ++i) {
+        const engine::RoadExtruder::SegmentPlacement segment = road.PlanSegment(i, count);
+        glm::mat4 model = glm::translate(glm::mat4(1.0f), segment.position) * glm::mat4_cast(segment.rotation);
+        model = glm::scale(model, segment.size);
+        (color.w < 0.999f ? seeThrough_ : opaque_)[static_cast<std::size_t>(PrimitiveMesh::Box)]->Add(model, color);
+    }
+}
+
 void SceneRenderer::CollectParticles(engine::World& world) {
     particleCount_ = 0;
     for (const auto& object : world.scene().objects()) {
@@ -248,8 +264,11 @@ void SceneRenderer::Collect(engine::World& world, const RenderSettings& settings
     for (const auto& object : world.scene().objects()) {
         if (!Drawn(*object)) continue;
         for (const auto& component : object->components()) {
-            const auto* renderer = dynamic_cast<const engine::Renderer*>(component.get());
-            if (renderer && renderer->isActiveAndEnabled() && !renderer->IsDestroyed()) CollectRenderer(*renderer);
+            if (const auto* renderer = dynamic_cast<const engine::Renderer*>(component.get())) {
+                if (renderer->isActiveAndEnabled() && !renderer->IsDestroyed()) CollectRenderer(*renderer);
+            } else if (const auto* road = dynamic_cast<const engine::RoadExtruder*>(component.get())) {
+                if (road->isActiveAndEnabled() && !road->IsDestroyed()) CollectUnbuiltRoad(*road);
+            }
         }
     }
     CollectParticles(world);

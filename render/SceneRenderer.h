@@ -15,6 +15,7 @@ namespace engine {
 class Animator;
 class Camera;
 class Renderer;
+class RoadExtruder;
 class SceneObject;
 class World;
 }  // namespace engine
@@ -26,8 +27,8 @@ class ShaderProgram;
 class TextDrawer;
 
 // Draws the 3D scene as the main camera sees it: the sky, the ground, every enabled renderer on an
-// active object (one instanced call per shape, opaque first, then see-through), blob shadows, the
-// particles of playing effects and the labels in the world.
+// active object (one instanced call per shape, opaque first, then see-through), roads not built yet
+// as they will be, blob shadows, the particles of playing effects and the labels in the world.
 class SceneRenderer {
 public:
     SceneRenderer();
@@ -45,6 +46,7 @@ private:
     void DrawSky(const engine::Camera* camera, const RenderSettings& settings, RenderStats& stats);
     void Collect(engine::World& world, const RenderSettings& settings);
     void CollectRenderer(const engine::Renderer& renderer);
+    void CollectUnbuiltRoad(const engine::RoadExtruder& road);
     void CollectParticles(engine::World& world);
     int DrawMeshes(std::array<std::unique_ptr<MeshBatch>, MeshKinds>& batches, const glm::mat4& viewProjection,
                    const glm::vec3& cameraPosition, const RenderSettings& settings);

@@ -46,19 +46,19 @@ std::optional<std::string> RoadExtruder::RefuseSegmentCount(float pathLength, fl
     return std::string(text);
 }
 
+const char* RoadExtruder::SettingsProblem(const Path* onPath) const {
+    if (!onPath) return "RoadExtruder has no path; the road was not built";
+    if (!(segmentLength > 0.0f) || !(segmentWidth > 0.0f) || !(segmentHeight > 0.0f)) {
+        return "RoadExtruder needs a segment length, width and height above zero; the road was not built";
+    }
+    if (segmentLayer < 0 || segmentLayer >= LayerCount) return "RoadExtruder's segment layer must be between 0 and 31; the road was not built";
+    if (onPath->Length() < ShortestRoad) return "RoadExtruder's path has no length; the road was not built";
+    return nullptr;
+}
+
 bool RoadExtruder::CheckSettings(const Path*& onPath) const {
     onPath = path.Get();
-    const char* problem = nullptr;
-    if (!onPath) {
-        problem = "RoadExtruder has no path; the road was not built";
-    } else if (!(segmentLength > 0.0f) || !(segmentWidth > 0.0f) || !(segmentHeight > 0.0f)) {
-        problem = "RoadExtruder needs a segment length, width and height above zero; the road was not built";
-    } else if (segmentLayer < 0 || segmentLayer >= LayerCount) {
-        problem = "RoadExtruder's segment layer must be between 0 and 31; the road was not built";
-    } else if (onPath->Length() < ShortestRoad) {
-        problem = "RoadExtruder's path has no length; the road was not built";
-    }
-    if (problem) {
+    if (const char* problem = SettingsProblem(onPath)) {
         Log::Error(problem, this);
         return false;
     }
@@ -69,18 +69,19 @@ bool RoadExtruder::CheckSettings(const Path*& onPath) const {
     return true;
 }
 
+int RoadExtruder::PlannedSegmentCount() const {
+    const Path* onPath = path.Get();
+    if (SettingsProblem(onPath) || RefuseSegmentCount(onPath->Length(), segmentLength)) return 0;
+    return std::max(1, static_cast<int>(std::lround(onPath->Length() / segmentLength)));
+}
+
 void RoadExtruder::Regenerate() {
     const Path* onPath = nullptr;
     if (!CheckSettings(onPath)) return;
 
-    const float length = onPath->Length();
-    const int count = std::max(1, static_cast<int>(std::lround(length / segmentLength)));
-    const float span = length / static_cast<float>(count);
+    const int count = PlannedSegmentCount();
     MatchSegmentCount(count);
-    for (int i = 0; i < count; ++i) {
-        PlaceSegment(*segments_[static_cast<std::size_t>(i)], *onPath, span * static_cast<float>(i),
-                     span * static_cast<float>(i + 1));
-    }
+    for (int i = 0; i < count; ++i) PlaceSegment(*segments_[static_cast<std::size_t>(i)], PlanSegment(i, count));
     OnRegenerated.Raise();
 }
 
@@ -102,10 +103,14 @@ SceneObject& RoadExtruder::MakeSegment() {
     return segment;
 }
 
-void RoadExtruder::PlaceSegment(SceneObject& segment, const Path& onPath, float startDistance,
-                                float endDistance) const {
-    const glm::vec3 start = onPath.EvaluatePosition(startDistance, PathUnits::Distance);
-    const glm::vec3 end = onPath.EvaluatePosition(endDistance, PathUnits::Distance);
+RoadExtruder::SegmentPlacement RoadExtruder::PlanSegment(int index, int count) const {
+    const Path* onPath = path.Get();
+    if (!onPath || count <= 0) return {};
+    const float span = onPath->Length() / static_cast<float>(count);
+    const float startDistance = span * static_cast<float>(index);
+    const float endDistance = span * static_cast<float>(index + 1);
+    const glm::vec3 start = onPath->EvaluatePosition(startDistance, PathUnits::Distance);
+    const glm::vec3 end = onPath->EvaluatePosition(endDistance, PathUnits::Distance);
     const glm::vec3 chord = end - start;
     const float chordLength = glm::length(chord);
     const glm::vec3 up(0.0f, 1.0f, 0.0f);
@@ -114,13 +119,16 @@ void RoadExtruder::PlaceSegment(SceneObject& segment, const Path& onPath, float 
     const glm::quat rotation =
         chordLength > ShortestRoad && glm::length(glm::cross(chord / chordLength, up)) > 1e-4f
             ? glm::quatLookAtLH(chord / chordLength, up)
-            : onPath.EvaluateOrientation(0.5f * (startDistance + endDistance), PathUnits::Distance);
+            : onPath->EvaluateOrientation(0.5f * (startDistance + endDistance), PathUnits::Distance);
+    return {0.5f * (start + end) - rotation * up * (0.5f * segmentHeight), rotation,
+            glm::vec3(segmentWidth, segmentHeight, std::max(chordLength, ShortestRoad))};
+}
 
+void RoadExtruder::PlaceSegment(SceneObject& segment, const SegmentPlacement& planned) const {
     Transform& placement = segment.transform();
-    placement.SetPositionAndRotation(0.5f * (start + end) - rotation * up * (0.5f * segmentHeight), rotation);
-    const glm::vec3 worldSize(segmentWidth, segmentHeight, std::max(chordLength, ShortestRoad));
+    placement.SetPositionAndRotation(planned.position, planned.rotation);
     const glm::vec3 parentScale = transform().lossyScale();
-    placement.localScale(worldSize / glm::max(glm::abs(parentScale), glm::vec3(1e-6f)));
+    placement.localScale(planned.size / glm::max(glm::abs(parentScale), glm::vec3(1e-6f)));
     segment.layer(segmentLayer);
 
     MeshRenderer* renderer = segment.GetComponent<MeshRenderer>();

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
 #include "engine/core/Event.h"
@@ -53,11 +56,25 @@ public:
 
     const std::vector<Ref<SceneObject>>& Segments() const { return segments_; }
 
+    // Where a segment stands in the world: the middle of its box, its facing and its size.
+    struct SegmentPlacement {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{glm::vec3(0.0f)};
+        glm::vec3 size{1.0f};
+    };
+    // How many segments a build along the path as it now is makes; 0 when the settings refuse a
+    // build (nothing is logged: Regenerate says why).
+    int PlannedSegmentCount() const;
+    // Segment `index` of a road of `count` segments along the path as it now is, as Regenerate
+    // places it. A road not built yet (before its first frame) can be drawn from these.
+    SegmentPlacement PlanSegment(int index, int count) const;
+
 private:
+    const char* SettingsProblem(const Path* onPath) const;
     bool CheckSettings(const Path*& onPath) const;
     void MatchSegmentCount(int count);
     SceneObject& MakeSegment();
-    void PlaceSegment(SceneObject& segment, const Path& onPath, float startDistance, float endDistance) const;
+    void PlaceSegment(SceneObject& segment, const SegmentPlacement& placement) const;
 
     std::vector<Ref<SceneObject>> segments_;
 };

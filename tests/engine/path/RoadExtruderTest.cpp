@@ -150,11 +150,32 @@ TEST_F(RoadExtruderTest, BadSettingsAreLoggedAndBuildNothing) {
         auto& extruder = MakeRoad();
         c.spoil(extruder);
         log.Clear();
+        EXPECT_EQ(extruder.PlannedSegmentCount(), 0);  // asking plans nothing and says nothing
+        EXPECT_EQ(log.Count(engine::LogKind::Error), 0u);
         extruder.Regenerate();
         EXPECT_TRUE(extruder.Segments().empty());
         EXPECT_EQ(log.Count(engine::LogKind::Error), 1u);
     }
     EXPECT_EQ(rebuilds, 0);
+}
+
+TEST_F(RoadExtruderTest, ThePlanBeforeTheFirstFrameIsWhereTheBuildPutsEachSegment) {
+    path.waypoints = {{0, 0, 0}, {3, 0.5f, 6}, {-2, 0, 13}, {1, 0, 20}};
+    road.transform().localScale({2, 1, 2});  // the built boxes are sized against their parent's scale
+    const int count = road.PlannedSegmentCount();
+    std::vector<RoadExtruder::SegmentPlacement> plans;
+    for (int i = 0; i < count; ++i) plans.push_back(road.PlanSegment(i, count));
+    world.Step();
+    ASSERT_EQ(road.Segments().size(), static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        const engine::Transform& box = road.Segments()[static_cast<std::size_t>(i)]->transform();
+        const RoadExtruder::SegmentPlacement& plan = plans[static_cast<std::size_t>(i)];
+        ExpectNear(box.position(), plan.position);
+        ExpectNear(box.forward(), plan.rotation * glm::vec3(0, 0, 1));
+        ExpectNear(box.up(), plan.rotation * glm::vec3(0, 1, 0));
+        ExpectNear(box.lossyScale(), plan.size);
+    }
 }
 
 TEST_F(RoadExtruderTest, ACopiedRoadKeepsItsOwnSegmentsInsteadOfBuildingMore) {

@@ -4,6 +4,10 @@
 
 #include <filesystem>
 
+#include "engine/core/Behaviour.h"
+#include "engine/core/TypeOf.h"
+#include "engine/path/Path.h"
+#include "engine/path/RoadExtruder.h"
 #include "engine/scene/PointerInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -66,6 +70,42 @@ TEST_F(SceneDrawing, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
     MakeBox({0.8f, 0.0f, 6.0f}, Red).sceneObject().SetActive(false);
     Frame();
     EXPECT_EQ(renderer->stats().meshInstances, 0);
+}
+
+// Makes a lane's road during its first frame's update, the way a level is made during a frame.
+class RoadMaker : public engine::Behaviour {
+public:
+    engine::RoadExtruder* made = nullptr;
+
+    void OnUpdate() override {
+        if (made) return;
+        engine::SceneObject& lane = sceneObject().scene().CreateObject("Lane");
+        auto& path = lane.AddComponent<engine::Path>();
+        path.waypoints = {{0, -1, 4}, {0, -1, 14}};
+        made = &sceneObject().scene().CreateObject("Road", &lane.transform()).AddComponent<engine::RoadExtruder>();
+        made->path = path;
+        made->segmentLength = 2.0f;
+        made->segmentWidth = 2.0f;
+        made->segmentHeight = 0.1f;
+        made->segmentColor = Red;
+    }
+};
+ENGINE_REGISTER_TYPE(RoadMaker);
+
+TEST_F(SceneDrawing, ARoadMadeDuringAFrameIsDrawnThatFrameAsItIsOnceBuilt) {
+    engine::Camera& camera = MakeCamera();
+    auto& maker = world->scene().CreateObject("Maker").AddComponent<RoadMaker>();
+    const render::PngImage first = Frame();
+    ASSERT_NE(maker.made, nullptr);
+    EXPECT_TRUE(maker.made->Segments().empty());  // built before its own first frame, the next one
+    const glm::vec2 onRoad = glm::vec2(camera.WorldToScreenPoint({0.0f, -1.0f, 8.0f}));
+    EXPECT_TRUE(Reddish(At(first, onRoad))) << At(first, onRoad).r << "," << At(first, onRoad).g;
+    EXPECT_EQ(renderer->stats().meshInstances, 5);
+
+    const render::PngImage built = Frame();
+    ASSERT_EQ(maker.made->Segments().size(), 5u);
+    EXPECT_EQ(renderer->stats().meshInstances, 5);  // the segments, not the plan as well
+    EXPECT_TRUE(first.pixels == built.pixels);
 }
 
 class InterfaceDrawing : public WindowWorld {
