@@ -9,9 +9,11 @@
 // Beside it, in the same run, the same bodies in a plain Bullet world (AgainstBareBullet): blocks of
 // whole frames, of the engine's physics step alone, and of the plain world's step alternate, so
 // that the load of the machine falls on all three alike; the ratios are the medians of the rounds'
-// ratios, with their quartiles beside them.
+// ratios, with their quartiles beside them, in wall time and (the *_cpu_* ones) in the time the
+// thread ran, which a shared machine disturbs less.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <memory>
 #include <unordered_set>
@@ -74,6 +76,13 @@ using Clock = std::chrono::steady_clock;
 
 double MicrosecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+// The time this thread has run, which leaves out the time a loaded machine gives to others.
+double ThreadCpuMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
 // The engine's pair rules, read from what the engine puts on its bodies (PhysicsWorld::PairGroup):
@@ -288,33 +297,39 @@ void AgainstBareBullet(benchmark::State& state) {
         world.Step();
     }
     engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world);
-    std::vector<double> frameSteps, bareSteps, engineSteps, physicsRatios, frameRatios;
+    std::vector<double> frameSteps, bareSteps, engineSteps, physicsRatios, frameRatios, physicsCpuRatios, frameCpuRatios;
     double stepsPerFrame = 0.0, bodies = 0.0, enginePairs = 0.0, barePairs = 0.0;
     double engineTouching = 0.0, bareTouching = 0.0;
     for (auto _ : state) {
         for (int round = 0; round < Rounds; ++round) {
             const long stepsBefore = steps.steps;
             const auto frames = Clock::now();
+            const double framesCpu = ThreadCpuMicroseconds();
             for (int i = 0; i < BlockFrames; ++i) {
                 play.BeforeFrame();
                 world.Step();
             }
             const double frameTime = MicrosecondsSince(frames);
+            const double frameCpu = ThreadCpuMicroseconds() - framesCpu;
             const long framePhysicsSteps = std::max(steps.steps - stepsBefore, 1L);
 
             BareWorld bare(physics);
             for (int i = 0; i < BareSettlingSteps; ++i) bare.Step(engine::Clock::FixedStep);
             EnginePhysicsSteps engineSide(world, physics);
-            double bareTime = 0.0, engineTime = 0.0;
+            double bareTime = 0.0, engineTime = 0.0, bareCpu = 0.0, engineCpu = 0.0;
             const auto timeBare = [&] {
                 const auto start = Clock::now();
+                const double startCpu = ThreadCpuMicroseconds();
                 for (int i = 0; i < BlockFrames; ++i) bare.Step(engine::Clock::FixedStep);
                 bareTime = MicrosecondsSince(start);
+                bareCpu = ThreadCpuMicroseconds() - startCpu;
             };
             const auto timeEngine = [&] {
                 const auto start = Clock::now();
+                const double startCpu = ThreadCpuMicroseconds();
                 for (int i = 0; i < BlockFrames; ++i) engineSide.Step(engine::Clock::FixedStep);
                 engineTime = MicrosecondsSince(start);
+                engineCpu = ThreadCpuMicroseconds() - startCpu;
             };
             if (round % 2 == 0) {
                 timeBare();
@@ -329,6 +344,8 @@ void AgainstBareBullet(benchmark::State& state) {
             engineSteps.push_back(engineTime / BlockFrames);
             physicsRatios.push_back(engineSteps.back() / bareSteps.back());
             frameRatios.push_back(frameSteps.back() / bareSteps.back());
+            physicsCpuRatios.push_back(engineCpu / bareCpu);
+            frameCpuRatios.push_back(frameCpu / static_cast<double>(framePhysicsSteps) / (bareCpu / BlockFrames));
             stepsPerFrame += static_cast<double>(framePhysicsSteps) / BlockFrames;
             bodies += static_cast<double>(bare.bodyCount());
             barePairs += static_cast<double>(bare.pairCount());
@@ -347,6 +364,13 @@ void AgainstBareBullet(benchmark::State& state) {
     state.counters["frame_ratio"] = Quantile(frameRatios, 0.5);
     state.counters["frame_ratio_q1"] = Quantile(frameRatios, 0.25);
     state.counters["frame_ratio_q3"] = Quantile(frameRatios, 0.75);
+    // The same ratios in the time the thread ran (quartiles in the same order).
+    state.counters["physics_cpu_ratio"] = Quantile(physicsCpuRatios, 0.5);
+    state.counters["physics_cpu_ratio_q1"] = Quantile(physicsCpuRatios, 0.25);
+    state.counters["physics_cpu_ratio_q3"] = Quantile(physicsCpuRatios, 0.75);
+    state.counters["frame_cpu_ratio"] = Quantile(frameCpuRatios, 0.5);
+    state.counters["frame_cpu_ratio_q1"] = Quantile(frameCpuRatios, 0.25);
+    state.counters["frame_cpu_ratio_q3"] = Quantile(frameCpuRatios, 0.75);
     state.counters["physics_steps_per_frame"] = stepsPerFrame / rounds;
     state.counters["bodies"] = bodies / rounds;
     state.counters["engine_pairs"] = enginePairs / rounds;

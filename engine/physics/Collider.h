@@ -50,8 +50,10 @@ public:
     ENGINE_FIELDS;
     void OnEnable() final;
     void OnDisable() final;
-    // Its pairs are made afresh for the new layer at the next sync.
+    // Its pairs are made afresh for the new layer at the next sync, and fields written in place
+    // (an inspector, a reload) are looked at there too.
     void OnLayerChanged() final { PropertiesChanged(); }
+    void OnFieldsWritten() override { PropertiesChanged(); }
 
 protected:
     Collider();  // out of line: the Bullet members are incomplete here

@@ -256,7 +256,7 @@ void PhysicsWorld::Register(Collider& collider) {
     collider.depth_ = DepthOf(collider.transform());
     Watch(collider);
     EnsureShape(collider);
-    Sync(collider, SyncFor::Query);
+    Sync(collider, collider.transform(), SyncFor::Query, true);
     RefreshBinding(collider);
     // A collider listed before the current body collider on a body's object takes the body over.
     const Rigidbody* body = collider.attached_.Get();
@@ -545,7 +545,7 @@ void PhysicsWorld::SyncAll(SyncFor purpose) {
         Transform& transform = *movedTransforms_[i];
         transform.TakenFromMovedList();
         for (auto* collider = static_cast<Collider*>(transform.watchHead()); collider; collider = collider->nextOnTransform_) {
-            Sync(*collider, purpose);
+            Sync(*collider, transform, purpose, false);
             ++syncedLastTime_;
         }
     }
@@ -553,7 +553,7 @@ void PhysicsWorld::SyncAll(SyncFor purpose) {
     for (std::size_t i = 0; i < changedColliders_.size(); ++i) {
         Collider& collider = *changedColliders_[i];
         collider.queuedForSync_ = false;
-        Sync(collider, purpose);
+        Sync(collider, collider.transform(), purpose, true);
         ++syncedLastTime_;
     }
     changedColliders_.clear();
@@ -591,27 +591,38 @@ void PhysicsWorld::StopWatching(Collider& collider, Removal removal) {
     collider.nextOnTransform_ = nullptr;
 }
 
-void PhysicsWorld::Sync(Collider& collider, SyncFor purpose) {
-    const Transform& transform = collider.transform();
-    if (transform.parent() != collider.syncedParent_) Reparented(collider);
-    if (collider.ShapeVariant() != collider.shapeVariant_) RebuildShape(collider);
+void PhysicsWorld::Sync(Collider& collider, const Transform& transform, SyncFor purpose, bool changed) {
+    if (transform.parent() != collider.syncedParent_) {
+        Reparented(collider);
+        changed = true;
+    }
+    // The collider's own properties (shape, size, trigger, layer) change only through its setters,
+    // a write of its fields or its object's layer, which put it on the changed list: a collider that
+    // only moved needs its pose and nothing else.
+    if (changed && collider.ShapeVariant() != collider.shapeVariant_) RebuildShape(collider);
 
     const glm::vec3 position = transform.position();
     const glm::quat rotation = transform.rotation();
     const glm::vec3 scale = transform.lossyScale();
-    const bool moved = position != collider.syncedPosition_ || rotation != collider.syncedRotation_ ||
-                       scale != collider.syncedScale_ || collider.center_ != collider.syncedCenter_;
-    const glm::vec3 extents = collider.WorldExtents(scale);
-    const bool resized = extents != collider.fittedExtents_;
-    if (resized) {
-        collider.FitShape(*collider.shape_, extents);
-        collider.fittedExtents_ = extents;
-        if (collider.motion_ == Motion::Dynamic) {
-            if (Rigidbody* owner = collider.attached_.Get()) ApplyMass(collider, *owner);
+    const bool rescaled = scale != collider.syncedScale_;
+    const bool moved = position != collider.syncedPosition_ || rotation != collider.syncedRotation_ || rescaled ||
+                       collider.center_ != collider.syncedCenter_;
+    bool resized = false;
+    if (changed || rescaled) {
+        const glm::vec3 extents = collider.WorldExtents(scale);
+        resized = extents != collider.fittedExtents_;
+        if (resized) {
+            collider.FitShape(*collider.shape_, extents);
+            collider.fittedExtents_ = extents;
+            if (collider.motion_ == Motion::Dynamic) {
+                if (Rigidbody* owner = collider.attached_.Get()) ApplyMass(collider, *owner);
+            }
         }
     }
-    if (collider.isTrigger_ != collider.syncedTrigger_ && collider.inSimulation_) ApplyTrigger(collider);
-    if (collider.inSimulation_ && collider.sceneObject().layer() != collider.syncedLayer_) Refilter(collider);
+    if (changed && collider.inSimulation_) {
+        if (collider.isTrigger_ != collider.syncedTrigger_) ApplyTrigger(collider);
+        if (collider.sceneObject().layer() != collider.syncedLayer_) Refilter(collider);
+    }
     if (!moved && !resized) return;
 
     collider.syncedPosition_ = position;

@@ -173,7 +173,9 @@ private:
     void SyncAll(SyncFor purpose);
     void Watch(Collider& collider);
     void StopWatching(Collider& collider, Removal removal);
-    void Sync(Collider& collider, SyncFor purpose);
+    // Brings one collider's body up to date with its transform; `changed` when its own properties
+    // may have changed too (it was queued, or is new).
+    void Sync(Collider& collider, const Transform& transform, SyncFor purpose, bool changed);
     void Reparented(Collider& collider);
     void PullDynamicBodies();
     void InsertDynamic(Collider& collider);
