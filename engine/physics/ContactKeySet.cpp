@@ -8,6 +8,7 @@ namespace engine {
 ContactKeySet::ContactKeySet(std::size_t expectedKeys) {
     const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(expectedKeys * 2, 16));
     slots_.assign(capacity, Empty);
+    filled_.reserve(capacity / 2);
     mask_ = capacity - 1;
     shift_ = 64 - std::countr_zero(capacity);
 }
@@ -23,6 +24,7 @@ bool ContactKeySet::Insert(std::uint64_t key) {
         if (slots_[slot] == key) return false;
         if (slots_[slot] == Empty) {
             slots_[slot] = key;
+            filled_.push_back(static_cast<std::uint32_t>(slot));
             ++size_;
             return true;
         }
@@ -38,7 +40,13 @@ bool ContactKeySet::Contains(std::uint64_t key) const {
 
 void ContactKeySet::Clear() {
     if (size_ == 0) return;
-    std::fill(slots_.begin(), slots_.end(), Empty);
+    // Past an eighth of the table, one sweep over it is cheaper than jumping between slots.
+    if (filled_.size() * 8 < slots_.size()) {
+        for (const std::uint32_t slot : filled_) slots_[slot] = Empty;
+    } else {
+        std::fill(slots_.begin(), slots_.end(), Empty);
+    }
+    filled_.clear();
     size_ = 0;
 }
 
@@ -46,6 +54,8 @@ void ContactKeySet::Grow() {
     std::vector<std::uint64_t> old;
     old.swap(slots_);
     slots_.assign(old.size() * 2, Empty);
+    filled_.clear();
+    filled_.reserve(slots_.size() / 2);
     mask_ = slots_.size() - 1;
     --shift_;
     size_ = 0;

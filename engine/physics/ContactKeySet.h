@@ -8,7 +8,9 @@ namespace engine {
 
 // A set of contact-pair keys (two instance ids in one number, never 0) for telling the touches of
 // this physics step from those of the last: open addressing over a table that is cleared, not
-// freed, between steps, so that it grows only when more pairs touch than ever before.
+// freed, between steps, so that it grows only when more pairs touch than ever before. The table
+// remembers which slots it filled, so clearing a few touches from a large table empties just
+// those slots instead of the whole table.
 class ContactKeySet {
 public:
     explicit ContactKeySet(std::size_t expectedKeys = 1024);
@@ -26,6 +28,7 @@ private:
     void Grow();
 
     std::vector<std::uint64_t> slots_;  // a power of two, at most half full
+    std::vector<std::uint32_t> filled_;  // the slots holding a key, room kept for half the table
     std::size_t mask_ = 0;
     int shift_ = 0;
     std::size_t size_ = 0;
