@@ -451,7 +451,12 @@ void PhysicsWorld::ConfigureBody(Collider& collider) {
 
     switch (collider.motion_) {
         case Motion::Static: body.forceActivationState(ISLAND_SLEEPING); break;
-        case Motion::Kinematic: body.forceActivationState(DISABLE_DEACTIVATION); break;
+        case Motion::Kinematic:
+            // Awake while it moves; Bullet lets it sleep once it has stood still a while (a vehicle
+            // parked on the board), which spares it the per-step bounds and motion bookkeeping.
+            body.forceActivationState(ACTIVE_TAG);
+            body.setDeactivationTime(0.0f);
+            break;
         case Motion::Dynamic:
             body.forceActivationState(ACTIVE_TAG);
             body.setDeactivationTime(0.0f);
@@ -636,7 +641,8 @@ void PhysicsWorld::Sync(Collider& collider, const Transform& transform, SyncFor 
     // Bullet works out the velocity it pushes with.
     if (collider.motion_ != Motion::Kinematic) body.setInterpolationWorldTransform(placed);
     if (!collider.inSimulation_) return;
-    if (collider.motion_ == Motion::Dynamic) body.activate(true);  // moved by code: a teleport
+    // Moved by code: a teleport for a dynamic body, the next pose of a kinematic one; either wakes.
+    if (collider.motion_ != Motion::Static) body.activate(true);
     if (purpose == SyncFor::Query || collider.motion_ == Motion::Static) dynamics_->updateSingleAabb(&body);
 }
 
