@@ -695,6 +695,13 @@ void PhysicsWorld::Simulate(World&, double fixedStep) {
 // ---- contacts --------------------------------------------------------------------------------
 
 void PhysicsWorld::DeliverContacts(World&) {
+    FindContactStarts();
+    // Handlers may enable, disable or move colliders; they change what the next step sees, never
+    // starts_.
+    for (std::size_t i = 0; i < starts_.size(); ++i) Deliver(starts_[i]);
+}
+
+std::size_t PhysicsWorld::FindContactStarts() {
     FindNewTouches();
     // The points are copied before any handler runs: a handler may take colliders out of the
     // simulation, and their manifolds with them.
@@ -702,9 +709,7 @@ void PhysicsWorld::DeliverContacts(World&) {
     std::swap(touching_, touchingNow_);
     forgotten_.clear();
     forgottenFilter_.fill(0);
-    // Handlers may enable, disable or move colliders; they change what the next step sees, never
-    // starts_.
-    for (std::size_t i = 0; i < starts_.size(); ++i) Deliver(starts_[i]);
+    return starts_.size();
 }
 
 namespace {

@@ -65,7 +65,12 @@ public:
     static PhysicsWorld* Find(const World& world);
 
     void Simulate(World& world, double fixedStep) override;
+    // The contact scan after a step (FindContactStarts), then each start to its receivers.
     void DeliverContacts(World& world) override;
+    // The scan alone: the touches of the last step compared with the step before, the starts among
+    // them with their points. Nobody is called: the starts are dropped at the next scan. Returns how
+    // many there are. For comparing the physics alone with a plain Bullet world (bench/StressBench).
+    std::size_t FindContactStarts();
 
     // The nearest collider on the ray within maxDistance whose object's layer is in the mask;
     // triggers count. On a miss, hit is reset and false returned.
