@@ -11,6 +11,7 @@
 
 #include "engine/core/LayerMask.h"
 #include "engine/core/Object.h"
+#include "engine/physics/BodySlab.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactKeySet.h"
 #include "engine/physics/ContactPoint.h"
@@ -196,13 +197,15 @@ private:
     static int PairGroupOf(Motion motion, bool trigger);
     static int OutermostRigidbodyId(const Rigidbody& body);
 
-    // Declared in construction order; the dynamics world goes first.
+    // Declared in construction order; the dynamics world goes first, after the bodies are out.
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<PairFilter> pairFilter_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    // The bodies of the colliders in the simulation.
+    BodySlab bodies_;
 
     // Registered colliders (enabled, on active objects). Non-owning: a collider leaves before it
     // is deleted.
