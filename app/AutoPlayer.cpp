@@ -126,6 +126,15 @@ void AutoPlayer::FindParts(game::LevelBehaviour& level) {
     std::vector<game::TutorialBase*> steps;
     level.sceneObject().GetComponentsInChildren(steps, true);
     for (game::TutorialBase* step : steps) parts_.tutorialSteps.emplace_back(step);
+    // Room for the most the level can show at once: every vehicle its board lists, every zombie of
+    // its waves (the spawner's list has room for all of them).
+    const game::VehicleController* vehicles = parts_.vehicles.Get();
+    const std::size_t vehicleRoom = std::max(parts_.cells.size(), vehicles ? vehicles->entityList.capacity() : 0);
+    const game::EnemySpawner* spawner = parts_.spawner.Get();
+    const std::size_t zombieRoom = spawner ? spawner->_enemies.capacity() : 0;
+    onBoard_.reserve(vehicleRoom);
+    sight_.Reserve(vehicleRoom, zombieRoom);
+    strategy_.Reserve(vehicleRoom, zombieRoom);
 }
 
 const game::TutorialBase* AutoPlayer::ShowingStep() const {

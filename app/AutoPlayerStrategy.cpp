@@ -24,6 +24,12 @@ bool Affordable(int price, int coins) { return price >= 0 && coins >= price; }
 
 }  // namespace
 
+void Sight::Reserve(std::size_t vehicles, std::size_t zombies) {
+    boardVehicles.reserve(vehicles);
+    laneVehicles.reserve(vehicles);
+    this->zombies.reserve(zombies);
+}
+
 void Sight::Clear() {
     lanes = 0;
     boardVehicles.clear();
@@ -94,6 +100,12 @@ Decision AutoPlayerStrategy::Buy(const Sight& sight) {
     buy.kind = Decision::Kind::Buy;
     buy.why = "buy a vehicle";
     return buy;
+}
+
+void AutoPlayerStrategy::Reserve(std::size_t vehicles, std::size_t zombies) {
+    lane_.reserve(vehicles + zombies);
+    driving_.reserve(vehicles);
+    threats_.reserve(zombies);
 }
 
 const std::vector<Threat>& AutoPlayerStrategy::Threats(const Sight& sight) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace crushlane {
@@ -38,6 +39,8 @@ struct Sight {
     int buyPriceAfterUpgrade = -1;
 
     void Clear();
+    // Room for a level's most vehicles and zombies at once, so that looking allocates nothing.
+    void Reserve(std::size_t vehicles, std::size_t zombies);
 };
 
 // A zombie that the vehicles already on its lane will not stop, with the health it will have left.
@@ -74,6 +77,8 @@ public:
     static constexpr int TopVehicleLevel = 5;
 
     Decision Decide(const Sight& sight);
+    // Room in its lists for a level's most vehicles and zombies at once (see Sight::Reserve).
+    void Reserve(std::size_t vehicles, std::size_t zombies);
 
     // Every zombie that gets through the vehicles already on its lane, the most pressing first.
     const std::vector<Threat>& Threats(const Sight& sight);

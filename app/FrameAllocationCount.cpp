@@ -23,6 +23,7 @@ FrameAllocationCount::FrameAllocationCount(engine::World& world, int warmUpFrame
 }
 
 FrameAllocationCount::~FrameAllocationCount() {
+    if (traceOut_) engine::AllocationCounter::KeepStacks(false);
     game::LevelBehaviour::Created.Remove(*this, &FrameAllocationCount::OnLevelEvent);
     game::LevelBehaviour::Started.Remove(*this, &FrameAllocationCount::OnLevelEvent);
     game::LevelBehaviour::GameOver.Remove(*this, &FrameAllocationCount::OnGameOver);
@@ -36,8 +37,15 @@ void FrameAllocationCount::OnGameOver(game::LevelBehaviour&, bool) { levelChange
 void FrameAllocationCount::OnLevelDisposed() { levelChanged_ = true; }
 void FrameAllocationCount::OnScreenShown(game::LevelUIManager&, engine::SceneObject&) { levelChanged_ = true; }
 
+void FrameAllocationCount::TraceAllocations(int stacks, std::ostream& out) {
+    stacksToPrint_ = std::max(0, stacks);
+    traceOut_ = &out;
+    engine::AllocationCounter::KeepStacks(stacksToPrint_ > 0);
+}
+
 void FrameAllocationCount::BeforeFrame() {
     levelChanged_ = false;
+    if (stacksToPrint_ > 0) engine::AllocationCounter::ForgetStacks();
     firstLivesBefore_ = engine::AllocationCounter::Count(Allowance::FirstLife);
     newObjectsBefore_ = engine::AllocationCounter::Count(Allowance::NewObject);
     countBefore_ = engine::AllocationCounter::Count();
@@ -72,6 +80,18 @@ void FrameAllocationCount::AfterFrame() {
     figures_.steadyAllocations += allocations;
     figures_.mostInOneSteadyFrame = std::max(figures_.mostInOneSteadyFrame, allocations);
     if (figures_.steadyFramesWithAllocations++ == 0) figures_.firstSteadyFrameWithAllocations = world_.clock().frameCount;
+    if (stacksToPrint_ > 0) PrintStacks(allocations);
+}
+
+void FrameAllocationCount::PrintStacks(std::size_t allocations) {
+    const std::size_t kept = engine::AllocationCounter::KeptStacks();
+    for (std::size_t i = 0; i < kept && stacksToPrint_ > 0; ++i, --stacksToPrint_) {
+        const engine::AllocationCounter::Stack& stack = engine::AllocationCounter::KeptStack(i);
+        *traceOut_ << "allocation trace: frame " << world_.clock().frameCount << ", allocation " << (i + 1) << " of "
+                   << allocations << ", " << stack.bytes << " bytes:\n";
+        engine::AllocationCounter::Print(stack, *traceOut_);
+    }
+    if (stacksToPrint_ == 0) engine::AllocationCounter::KeepStacks(false);
 }
 
 void FrameAllocationCount::Print(std::ostream& out) const {

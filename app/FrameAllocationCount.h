@@ -51,6 +51,10 @@ public:
     FrameAllocationCount(const FrameAllocationCount&) = delete;
     FrameAllocationCount& operator=(const FrameAllocationCount&) = delete;
 
+    // From now on, prints to `out` the call stacks of the first `stacks` allocations of steady
+    // frames (sim --allocation-traces), each after the frame that made it.
+    void TraceAllocations(int stacks, std::ostream& out);
+
     // Around each frame: everything in between is counted as that frame's.
     void BeforeFrame();
     void AfterFrame();
@@ -63,6 +67,7 @@ private:
     void OnGameOver(game::LevelBehaviour& level, bool succeed);
     void OnLevelDisposed();
     void OnScreenShown(game::LevelUIManager& screens, engine::SceneObject& screen);
+    void PrintStacks(std::size_t allocations);
 
     engine::World& world_;
     Figures figures_;
@@ -73,6 +78,8 @@ private:
     std::size_t firstLivesSeen_ = 0;
     bool levelChanged_ = false;
     bool firstLifeLastFrame_ = false;
+    int stacksToPrint_ = 0;
+    std::ostream* traceOut_ = nullptr;
 };
 
 }  // namespace crushlane

@@ -180,6 +180,11 @@ SimCommand::SimCommand(CLI::App& app, const AppOptions& options)
         ->capture_default_str()
         ->check(CLI::Range(0, 100000000))
         ->needs(countAllocations);
+    command_->add_option("--allocation-traces", allocationTraces_,
+                         "With --count-allocations: print the call stacks of the first N allocations of steady frames")
+        ->type_name("N")
+        ->check(CLI::Range(0, 10000))
+        ->needs(countAllocations);
     command_->add_flag("--no-auto", noAutoPlayer_, "No automatic player: only the script or the replay plays");
     automation_.AddOptions(*command_);
 }
@@ -307,6 +312,7 @@ int SimCommand::Run(std::ostream& out, std::ostream& err) {
     if (!automation_.Attach(world, setup, err)) return ExitFailed;
     std::optional<FrameAllocationCount> allocations;
     if (countAllocations_) allocations.emplace(world, warmUpFrames_);
+    if (allocations && allocationTraces_ > 0) allocations->TraceAllocations(allocationTraces_, out);
     automation_.Begin();
     const auto wallStart = std::chrono::steady_clock::now();
     int framesRun = 0;

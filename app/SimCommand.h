@@ -71,6 +71,7 @@ private:
     std::string resultFile_;
     bool countAllocations_ = false;
     int warmUpFrames_ = 1200;
+    int allocationTraces_ = 0;
 };
 
 }  // namespace crushlane

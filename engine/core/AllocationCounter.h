@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 
 namespace engine {
 
@@ -47,6 +48,26 @@ public:
     static void NoteFirstLife() {
         if (current_ != Allowance::NewObject) ++firstLives_;
     }
+
+    // Finding where steady play allocates: while stacks are kept, the call stacks of the first
+    // StackCapacity allocations made outside Allow scopes since the last ForgetStacks are kept
+    // (without allocating), to be printed once the frame is known to be one of steady play.
+    static constexpr std::size_t StackCapacity = 16;
+    static constexpr int StackDepth = 40;
+    struct Stack {
+        std::size_t bytes = 0;
+        int depth = 0;
+        void* frames[StackDepth] = {};
+    };
+    static void KeepStacks(bool keep);
+    static void ForgetStacks();
+    // The stacks kept since the last ForgetStacks (at most StackCapacity).
+    static std::size_t KeptStacks();
+    static const Stack& KeptStack(std::size_t index);
+    // One line per caller, innermost first, below the counter's own frames: the function's name
+    // where the program exports it, and always its file and offset, which
+    // `addr2line -Cfi -e FILE OFFSET` turns into a source line (scripts/allocation-traces does).
+    static void Print(const Stack& stack, std::ostream& out);
 
 private:
     static inline thread_local Allowance current_ = Allowance::None;

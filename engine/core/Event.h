@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -103,6 +104,17 @@ public:
     // Room for `count` listeners, so that adding up to that many later allocates nothing (an object
     // reserves, when it is made, for the listeners play will add to it).
     void Reserve(std::size_t count) { listeners_.reserve(count); }
+    // One more object that will listen while it is in play (a pooled object, when its pool makes
+    // it): the list keeps room for all of them at once, so that their adding allocates nothing.
+    // The object forgets its place when it is destroyed.
+    void ExpectListener() {
+        ++expected_;
+        const std::size_t room = expected_ + OtherListenerRoom;
+        if (listeners_.capacity() < room) listeners_.reserve(std::max(room, listeners_.capacity() * 2));
+    }
+    void ForgetExpectedListener() {
+        if (expected_ > 0) --expected_;
+    }
 
     bool HasListeners() const {
         for (const Listener& listener : listeners_) {
@@ -127,6 +139,8 @@ public:
 
 private:
     static constexpr std::size_t MethodBytes = 2 * sizeof(void*);
+    // Beside the expected listeners, room for a few others (the controllers that also listen).
+    static constexpr std::size_t OtherListenerRoom = 8;
     static constexpr std::uint64_t Live = std::numeric_limits<std::uint64_t>::max();
 
     struct Listener {
@@ -163,6 +177,7 @@ private:
     ListenerToken Insert(Listener listener) {
         listener.token = ++nextToken_;
         listener.addedAt = ++sequence_;
+        if (listeners_.size() == listeners_.capacity()) DropListenersOfGoneOwners();
         listeners_.push_back(std::move(listener));
         return listeners_.back().token;
     }
@@ -175,11 +190,22 @@ private:
         }
     }
 
+    // Listeners whose owner has been removed are never called again; they are dropped when the list
+    // would otherwise grow. An object that lives through many owners (a pooled item listened to by
+    // each level's controllers) keeps the room it was given instead of growing with every owner.
+    void DropListenersOfGoneOwners() {
+        if (raising_ > 0) return;  // the raise under way reads the list by index
+        std::erase_if(listeners_, [](const Listener& listener) {
+            return listener.hasOwner && !HandleTable::Resolve(listener.owner);
+        });
+    }
+
     void Compact() {
         std::erase_if(listeners_, [](const Listener& listener) { return listener.removedAt != Live; });
     }
 
     std::vector<Listener> listeners_;
+    std::size_t expected_ = 0;
     std::uint64_t sequence_ = 0;
     ListenerToken nextToken_ = 0;
     int raising_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <unordered_map>
 
 #include "engine/log/GuardedCall.h"
@@ -25,6 +26,7 @@ namespace {
 // play never makes one.
 constexpr std::size_t PreparedActivationDepths = 4;
 constexpr std::size_t ActivationScratchObjects = 256;
+constexpr std::size_t RemovalRoom = 64;
 
 std::unique_ptr<Scene::ActivationScratch> MakeActivationScratch(std::size_t objects) {
     auto scratch = std::make_unique<Scene::ActivationScratch>();
@@ -37,6 +39,13 @@ std::unique_ptr<Scene::ActivationScratch> MakeActivationScratch(std::size_t obje
 }  // namespace
 
 Scene::Scene(World& world, bool live) : world_(&world), live_(live) {
+    // The lists of objects to remove trade buffers as they are worked through: all get room for a
+    // frame's worth of removals (a coin that lands, body parts going back), so play never grows one.
+    for (std::vector<ObjectHandle>* list : {&pendingObjects_, &pendingComponents_, &batchObjects_, &batchComponents_,
+                                            &removedObjects_, &removedComponents_}) {
+        list->reserve(RemovalRoom);
+    }
+    delayed_.reserve(RemovalRoom);
     activationScratch_.reserve(PreparedActivationDepths * 4);
     for (std::size_t depth = 0; depth < PreparedActivationDepths; ++depth) {
         activationScratch_.push_back(MakeActivationScratch(ActivationScratchObjects));

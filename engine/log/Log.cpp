@@ -18,6 +18,7 @@ constinit StderrLogSink stderrSink;
 constinit LogSink* firstSink = &stderrSink;
 
 thread_local bool writing = false;
+constexpr std::size_t ReusedMessageRoom = 256;
 
 }  // namespace
 
@@ -32,21 +33,29 @@ void Log::Exception(const std::exception& exception, LogContext context) {
 }
 
 void Log::Write(LogKind kind, std::string_view message, LogContext context) {
-    LogEntry entry;
-    entry.kind = kind;
-    entry.message = message;
-    if (context.object != nullptr) {
-        entry.contextId = context.object->GetInstanceID();
-        entry.contextHandle = context.object->Handle();
-    }
-    entry.contextLabel = context.label;
-
+    const auto fill = [&](LogEntry& entry) {
+        entry.kind = kind;
+        entry.message.assign(message);
+        entry.contextId = context.object != nullptr ? context.object->GetInstanceID() : 0;
+        entry.contextHandle = context.object != nullptr ? context.object->Handle() : ObjectHandle{};
+        entry.contextLabel.assign(context.label);
+    };
     // A sink that logs while writing would recurse; its message goes straight to stderr instead.
     if (writing) {
+        LogEntry entry;
+        fill(entry);
         const std::string line = StderrLogSink::Format(entry);
         std::fwrite(line.data(), 1, line.size(), stderr);
         return;
     }
+    // One entry reused for every message, so that logging in play (a tutorial's milestones) does
+    // not allocate once the entry has held a message as long.
+    thread_local LogEntry entry = [] {
+        LogEntry made;
+        made.message.reserve(ReusedMessageRoom);
+        return made;
+    }();
+    fill(entry);
     struct WritingScope {
         WritingScope() { writing = true; }
         ~WritingScope() { writing = false; }

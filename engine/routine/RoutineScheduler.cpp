@@ -107,6 +107,7 @@ void RoutineScheduler::Finish(std::uint32_t index) {
     Slot& slot = slots_[index];
     UnlinkFromOwner(index);
     Routine::Handle coroutine = slot.coroutine;
+    CustomWait* abandoned = slot.kind == WaitKind::Custom ? slot.custom : nullptr;
     slot.coroutine = {};
     slot.live = false;
     slot.kind = WaitKind::None;
@@ -114,6 +115,8 @@ void RoutineScheduler::Finish(std::uint32_t index) {
     if (++slot.generation == 0) slot.generation = 1;
     freeSlots_.push_back(index);
     --liveCount_;
+    // Before the frame goes: the wait may live in it.
+    if (abandoned) abandoned->Abandoned();
     // The frame goes last: destroying it may run destructors that start or stop other routines.
     if (coroutine) coroutine.destroy();
 }

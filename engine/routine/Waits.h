@@ -24,6 +24,9 @@ class CustomWait {
 public:
     virtual ~CustomWait() = default;
     virtual bool KeepWaiting() = 0;
+    // Its routine was stopped while waiting on it: it will not be asked again. A pooled wait
+    // takes itself back here.
+    virtual void Abandoned() {}
 };
 
 // Resumes in the first frame in which the predicate holds.

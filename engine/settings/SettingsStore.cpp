@@ -288,7 +288,11 @@ public:
     }
 
     std::optional<int> Read(std::string_view key) {
-        if (const auto it = changes_.find(key); it != changes_.end() && it->second.pending) return it->second.value;
+        auto it = changes_.find(key);
+        // A key read gets its entry now (not pending: reads still go to the file), so that its first
+        // write, often in the middle of play (the first upgrade), allocates nothing.
+        if (it == changes_.end()) it = changes_.emplace(std::string(key), Change{}).first;
+        if (it->second.pending) return it->second.value;
         if (clearAll_ || !db_) return std::nullopt;
         StatementUse use(select_.get());
         use.BindKey(1, key);

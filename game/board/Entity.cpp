@@ -21,8 +21,11 @@ namespace {
 std::string_view Entity::PoolItemType() const { return EngineEnumInfo(type).NameOf(static_cast<int>(type)); }
 
 void Entity::OnCreate() {
-    // The board's controllers listen to every entity they list: room for them now, when the entity
-    // is made, so that buying and merging allocate nothing.
+    // The board's controllers listen to every entity they list, and a tutorial to the one it
+    // teaches with: room for them now, when the entity is made, so that buying, merging and the
+    // lessons allocate nothing.
+    OnEntitySelected.Reserve(ListenerRoom);
+    OnEntityReleased.Reserve(ListenerRoom);
     OnEntityDestroyed.Reserve(ListenerRoom);
     OnEntityMerged.Reserve(ListenerRoom);
 }

@@ -36,9 +36,12 @@ public:
     // TryGetAvailableGrids that finds the list empty.
     std::vector<glm::ivec2> directions;
 
-    // The search's scratch list is made with the grid, so that looking for free neighbours in play
-    // allocates nothing.
-    void OnCreate() override { remainingDirections_.reserve(4); }
+    // The search's scratch list, and room for the neighbour steps, are made with the grid, so that
+    // the first purchase of a level and looking for free neighbours in play allocate nothing.
+    void OnCreate() override {
+        remainingDirections_.reserve(4);
+        directions.reserve(4);
+    }
 
     // A start cell plus `count` - 1 free neighbours of it, searching rows from `_offSetX` (wrapping
     // to row 0) and columns from 0. On failure the list is empty.

@@ -80,11 +80,15 @@ void EnemyCombatBehaviour::Report(Problem problem, const char* text) {
     problems_.Report(problem, this, [this, text] { return "The zombie '" + name() + "' " + text; });
 }
 
-// Room for all six parts, so that losing them never grows the lists in play.
+// Room for all six parts, so that losing them never grows the lists in play; and every zombie in
+// play listens for the level's disposal, so that list keeps room for each one made.
 void EnemyCombatBehaviour::OnCreate() {
     newParts_.reserve(BurstParts.size());
     severedBodyParts.reserve(BurstParts.size());
+    LevelAdjustor::LevelDisposed.ExpectListener();
 }
+
+void EnemyCombatBehaviour::OnDestroy() { LevelAdjustor::LevelDisposed.ForgetExpectedListener(); }
 
 void EnemyCombatBehaviour::OnEnable() {
     _healt = static_cast<float>(static_cast<int>(type));

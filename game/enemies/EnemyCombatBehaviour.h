@@ -76,6 +76,7 @@ public:
     void EnemyDestroy();
 
     void OnCreate() override;
+    void OnDestroy() override;
     void OnEnable() override;
     void OnCollisionStart(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::Collider& other) override;

@@ -99,7 +99,7 @@ private:
         const engine::AllocationCounter::Allow newObject(engine::AllocationCounter::Allowance::NewObject);
         TType& clone = engine::Instantiate(*original);
         SceneObjectPooling::Park(clone.sceneObject(), original->sceneObject().name(), _poolParent.Get(), true);
-        lists_.AddIdle(clone);
+        lists_.AddNew(clone);
         ++made_;
         return true;
     }

@@ -7,6 +7,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/log/Log.h"
 #include "game/pool/PoolQueue.h"
 
@@ -36,7 +37,7 @@ public:
     Pool(int initialObjectCount, Initializer initializer)
         : lists_(initialObjectCount), _initializer(std::move(initializer)) {
         made_.reserve(static_cast<std::size_t>(std::max(initialObjectCount, 0)));
-        for (int i = 0; i < initialObjectCount; ++i) lists_.AddIdle(&Make());
+        for (int i = 0; i < initialObjectCount; ++i) lists_.AddNew(&Make());
     }
 
     std::type_index GetType() const { return typeid(TType); }
@@ -50,7 +51,11 @@ public:
 
     // The longest-idle object; a new one when none is idle.
     TType& GetObject() {
-        if (!lists_.HasIdle()) lists_.AddIdle(&Make());
+        if (!lists_.HasIdle()) {
+            // A pool that grows brings a new object into play: allowed, counted apart.
+            const engine::AllocationCounter::Allow newObject(engine::AllocationCounter::Allowance::NewObject);
+            lists_.AddNew(&Make());
+        }
         return *lists_.HandOutFirstIdle();
     }
 

@@ -26,6 +26,14 @@ public:
     const Item& FirstIdle() const { return idle_.front(); }
     void DropFirstIdle() { idle_.erase(idle_.begin()); }
     void AddIdle(Item item) { idle_.push_back(std::move(item)); }
+    // A new object joins the pool: both lists keep room for every entry the pool holds, so that
+    // handing objects out and taking them back never allocates, however many are out at once.
+    void AddNew(Item item) {
+        const std::size_t entries = active_.size() + idle_.size() + 1;
+        KeepRoom(active_, entries);
+        KeepRoom(idle_, entries);
+        idle_.push_back(std::move(item));
+    }
 
     // Moves the longest-idle object to the end of the list of objects out and answers it.
     Item HandOutFirstIdle() {
@@ -57,6 +65,10 @@ public:
     }
 
 private:
+    static void KeepRoom(std::vector<Item>& list, std::size_t entries) {
+        if (list.capacity() < entries) list.reserve(std::max(entries, list.capacity() * 2));
+    }
+
     std::vector<Item> active_;
     std::vector<Item> idle_;
 };

@@ -45,7 +45,7 @@ bool SceneObjectPool::MakeClone() {
     const engine::AllocationCounter::Allow newObject(engine::AllocationCounter::Allowance::NewObject);
     engine::SceneObject& clone = engine::Instantiate(*original);
     SceneObjectPooling::Park(clone, original->name(), _poolParent.Get(), false);
-    lists_.AddIdle(clone);
+    lists_.AddNew(clone);
     ++made_;
     return true;
 }

@@ -1,31 +1,59 @@
 #include "game/runtime/WaitPool.h"
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/time/Time.h"
 
 namespace game {
 
-// Waits handed out and never finished (their routine was stopped) are dropped from the cycle, as
-// designed; `all` still owns them so that nothing leaks.
-struct WaitPool::State {
-    std::vector<std::unique_ptr<GameTimeWait>> allGameTime;
-    std::vector<std::unique_ptr<RealTimeWait>> allRealTime;
-    std::vector<GameTimeWait*> gameTime;
-    std::vector<RealTimeWait*> realTime;
+// One kind of wait: every object made (owned here, since a routine may still wait on one), the
+// idle stack, and the spares whose routines were stopped. The stack and the spares keep room for
+// every object made, so that a wait going back never allocates.
+template <class TWait>
+struct WaitPool::Stack {
+    std::vector<std::unique_ptr<TWait>> all;
+    std::vector<TWait*> idle;
+    std::vector<TWait*> spare;
 
-    State() { Prepare(); }
+    TWait& Make() {
+        // A pool that grows brings a new object into play: allowed, counted apart.
+        const engine::AllocationCounter::Allow newObject(engine::AllocationCounter::Allowance::NewObject);
+        TWait& made = *all.emplace_back(std::make_unique<TWait>());
+        idle.reserve(all.capacity());
+        spare.reserve(all.capacity());
+        return made;
+    }
     void Prepare() {
-        gameTime.reserve(POOL_INITIAL_SIZE);
-        realTime.reserve(POOL_INITIAL_SIZE);
-        for (int i = 0; i < POOL_INITIAL_SIZE; ++i) {
-            gameTime.push_back(allGameTime.emplace_back(std::make_unique<GameTimeWait>()).get());
-            realTime.push_back(allRealTime.emplace_back(std::make_unique<RealTimeWait>()).get());
-        }
+        idle.clear();
+        spare.clear();
+        idle.reserve(POOL_INITIAL_SIZE);
+        for (int i = 0; i < POOL_INITIAL_SIZE; ++i) idle.push_back(&Make());
+    }
+};
+
+struct WaitPool::State {
+    Stack<GameTimeWait> gameTime;
+    Stack<RealTimeWait> realTime;
+
+    State() {
+        gameTime.Prepare();
+        realTime.Prepare();
     }
 };
 
 WaitPool::State& WaitPool::Get() {
     static State state;
     return state;
+}
+
+template <class TWait>
+TWait& WaitPool::Take(Stack<TWait>& stack) {
+    for (std::vector<TWait*>* list : {&stack.idle, &stack.spare}) {
+        if (list->empty()) continue;
+        TWait* wait = list->back();
+        list->pop_back();
+        return *wait;
+    }
+    return stack.Make();
 }
 
 void WaitPool::GameTimeWait::Initialize(float seconds) { waitUntil = engine::Time::time() + seconds; }
@@ -36,6 +64,8 @@ bool WaitPool::GameTimeWait::KeepWaiting() {
     return false;
 }
 
+void WaitPool::GameTimeWait::Abandoned() { Get().gameTime.spare.push_back(this); }
+
 void WaitPool::RealTimeWait::Initialize(float seconds) { waitUntil = engine::Time::realtimeSinceStartup() + seconds; }
 
 bool WaitPool::RealTimeWait::KeepWaiting() {
@@ -44,44 +74,33 @@ bool WaitPool::RealTimeWait::KeepWaiting() {
     return false;
 }
 
+void WaitPool::RealTimeWait::Abandoned() { Get().realTime.spare.push_back(this); }
+
 engine::CustomWait* WaitPool::Wait(float seconds) {
-    State& state = Get();
-    GameTimeWait* wait;
-    if (!state.gameTime.empty()) {
-        wait = state.gameTime.back();
-        state.gameTime.pop_back();
-    } else {
-        wait = state.allGameTime.emplace_back(std::make_unique<GameTimeWait>()).get();
-    }
-    wait->Initialize(seconds);
-    return wait;
+    GameTimeWait& wait = Take(Get().gameTime);
+    wait.Initialize(seconds);
+    return &wait;
 }
 
 engine::CustomWait* WaitPool::WaitRealtime(float seconds) {
-    State& state = Get();
-    RealTimeWait* wait;
-    if (!state.realTime.empty()) {
-        wait = state.realTime.back();
-        state.realTime.pop_back();
-    } else {
-        wait = state.allRealTime.emplace_back(std::make_unique<RealTimeWait>()).get();
-    }
-    wait->Initialize(seconds);
-    return wait;
+    RealTimeWait& wait = Take(Get().realTime);
+    wait.Initialize(seconds);
+    return &wait;
 }
 
-void WaitPool::Pool(GameTimeWait& wait) { Get().gameTime.push_back(&wait); }
-void WaitPool::Pool(RealTimeWait& wait) { Get().realTime.push_back(&wait); }
+void WaitPool::Pool(GameTimeWait& wait) { Get().gameTime.idle.push_back(&wait); }
+void WaitPool::Pool(RealTimeWait& wait) { Get().realTime.idle.push_back(&wait); }
 
-std::size_t WaitPool::GameTimeIdleCount() { return Get().gameTime.size(); }
-std::size_t WaitPool::RealTimeIdleCount() { return Get().realTime.size(); }
+std::size_t WaitPool::GameTimeIdleCount() { return Get().gameTime.idle.size(); }
+std::size_t WaitPool::RealTimeIdleCount() { return Get().realTime.idle.size(); }
+std::size_t WaitPool::GameTimeMadeCount() { return Get().gameTime.all.size(); }
+std::size_t WaitPool::RealTimeMadeCount() { return Get().realTime.all.size(); }
 
 void WaitPool::Reset() {
     // Fresh stacks; the old objects stay owned, since a routine may still be waiting on one.
     State& state = Get();
-    state.gameTime.clear();
-    state.realTime.clear();
-    state.Prepare();
+    state.gameTime.Prepare();
+    state.realTime.Prepare();
 }
 
 }  // namespace game

@@ -33,6 +33,14 @@ int Entity_Vehicle::Level() const {
     return data ? data->level : 0;
 }
 
+// Every vehicle in play listens for the level's disposal: the list keeps room for each one made.
+void Entity_Vehicle::OnCreate() {
+    Entity::OnCreate();
+    LevelAdjustor::LevelDisposed.ExpectListener();
+}
+
+void Entity_Vehicle::OnDestroy() { LevelAdjustor::LevelDisposed.ForgetExpectedListener(); }
+
 void Entity_Vehicle::OnEnable() {
     Entity::OnEnable();
     // Taken off first, so that a vehicle enabled twice without being disabled listens once.

@@ -58,6 +58,8 @@ public:
     // Resets the vehicle and gives it back to the pool named after its type.
     void DestroyEntity() override;
 
+    void OnCreate() override;
+    void OnDestroy() override;
     void OnEnable() override;
     void OnDisable() override;
     ENGINE_FIELDS;
