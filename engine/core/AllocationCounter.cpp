@@ -86,14 +86,19 @@ std::size_t AllocationCounter::KeptStacks() {
 
 const AllocationCounter::Stack& AllocationCounter::KeptStack(std::size_t index) { return stacks.at(index); }
 
-void AllocationCounter::Print(const Stack& stack, std::ostream& out) {
-    // Innermost first; the frames of the counter and of operator new itself are left out.
+int AllocationCounter::FirstCaller(const Stack& stack) {
+    // operator new is found by its name, which the program exports for the libraries that call it.
     int first = 0;
     for (int i = 0; i < stack.depth; ++i) {
         Dl_info info{};
         if (dladdr(stack.frames[i], &info) && IsOperatorNew(info.dli_sname)) first = i + 1;
     }
-    if (first >= stack.depth) first = 0;
+    return first < stack.depth ? first : 0;
+}
+
+void AllocationCounter::Print(const Stack& stack, std::ostream& out) {
+    // Innermost first; the frames of the counter and of operator new itself are left out.
+    const int first = FirstCaller(stack);
     for (int i = first; i < stack.depth; ++i) {
         // A return address: the call is the byte before it.
         const auto address = reinterpret_cast<std::uintptr_t>(stack.frames[i]) - 1;
@@ -109,8 +114,11 @@ void AllocationCounter::Print(const Stack& stack, std::ostream& out) {
             out << (status == 0 && demangled ? demangled : info.dli_sname) << " ";
             std::free(demangled);
         }
+        // The file by its full path, so that the line can be read from any folder.
+        char* file = realpath(info.dli_fname, nullptr);
         const auto base = reinterpret_cast<std::uintptr_t>(info.dli_fbase);
-        out << "(" << info.dli_fname << "+0x" << std::hex << (address - base) << std::dec << ")\n";
+        out << "(" << (file ? file : info.dli_fname) << "+0x" << std::hex << (address - base) << std::dec << ")\n";
+        std::free(file);
     }
 }
 }  // namespace engine

@@ -64,6 +64,9 @@ public:
     // The stacks kept since the last ForgetStacks (at most StackCapacity).
     static std::size_t KeptStacks();
     static const Stack& KeptStack(std::size_t index);
+    // The index in `frames` of the code that asked for the memory: the frames before it are the
+    // counter's and operator new's own.
+    static int FirstCaller(const Stack& stack);
     // One line per caller, innermost first, below the counter's own frames: the function's name
     // where the program exports it, and always its file and offset, which
     // `addr2line -Cfi -e FILE OFFSET` turns into a source line (scripts/allocation-traces does).

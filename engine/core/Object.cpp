@@ -25,7 +25,11 @@ ObjectHandle HandleTable::Acquire(Object& object) {
         free.pop_back();
     } else {
         slot = static_cast<std::uint32_t>(entries.size());
+        const std::size_t capacity = entries.capacity();
         entries.push_back({});
+        // Every slot may be free at once: with room for all of them, removing objects in play (a
+        // coin that lands) never grows the free list.
+        if (entries.capacity() != capacity) free.reserve(entries.capacity());
     }
     Entry& entry = entries[slot];
     entry.object = &object;

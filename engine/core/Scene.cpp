@@ -42,7 +42,7 @@ Scene::Scene(World& world, bool live) : world_(&world), live_(live) {
     // The lists of objects to remove trade buffers as they are worked through: all get room for a
     // frame's worth of removals (a coin that lands, body parts going back), so play never grows one.
     for (std::vector<ObjectHandle>* list : {&pendingObjects_, &pendingComponents_, &batchObjects_, &batchComponents_,
-                                            &removedObjects_, &removedComponents_}) {
+                                            &removedObjects_, &removedComponents_, &dueScratch_}) {
         list->reserve(RemovalRoom);
     }
     delayed_.reserve(RemovalRoom);

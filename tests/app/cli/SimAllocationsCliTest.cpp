@@ -56,12 +56,14 @@ TEST_F(Cli, TheAllocationCountReadsEveryFrameOfPlayAndSetsLevelChangesApart) {
     EXPECT_GT(figures.bought, 0) << result.out;
     EXPECT_GT(figures.killed, 0) << result.out;
     EXPECT_GT(figures.levelChangeAllocations, 0) << result.out;
+    EXPECT_EQ(figures.allocations, 0) << result.out;
     EXPECT_LE(figures.mostInAFrame, static_cast<long>(figures.allocations)) << result.out;
     EXPECT_LE(figures.framesWithAllocations, figures.framesCounted) << result.out;
 }
 
 TEST_F(Cli, TheWarmUpBelongsToTheAllocationCount) {
     EXPECT_EQ(Run({"sim", "--frames", "60", "--warm-up", "10"}).exitCode, 2);
+    EXPECT_EQ(Run({"sim", "--frames", "60", "--allocation-traces", "3"}).exitCode, 2);
     const Result counted = Run({"sim", "--frames", "90", "--count-allocations", "--warm-up", "30"});
     ASSERT_EQ(counted.exitCode, 0) << counted.err;
     const AllocationFigures figures = Read(counted.out);

@@ -7,6 +7,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/TypeOf.h"
 #include "engine/time/World.h"
+#include "testkit/AllocationCounter.h"
 
 namespace {
 
@@ -98,6 +99,53 @@ TEST(Events, ListenersOfRemovedObjectsAreSkippedAndDropped) {
     }
     EXPECT_EQ(calls, (std::vector<std::string>{"owned1", "lambda", "owned2", "lambda"}));
     EXPECT_FALSE(event.HasListeners());
+}
+
+// An object listened to by one owner after another (a pooled vehicle, by each level's board) keeps
+// the room it was given: listeners of removed owners make way before the list would grow, and the
+// living ones stay, in order.
+TEST(Events, ListenersOfRemovedOwnersMakeWayInsteadOfGrowingTheList) {
+    std::vector<std::string> calls;
+    engine::World world;
+    engine::Event<int> event;
+    event.Reserve(3);
+    event.Add([&calls](int value) { calls.push_back("free" + std::to_string(value)); });
+    for (int round = 0; round < 4; ++round) {
+        auto& owned = world.scene().CreateObject("owner").AddComponent<Owned>();
+        owned.calls = &calls;
+        const std::size_t before = testkit::AllocationCount();
+        event.Add(owned, &Owned::Heard);
+        event.Add(owned, &Owned::Heard);
+        EXPECT_EQ(testkit::AllocationCount() - before, 0u) << "round " << round;
+        engine::Destroy(owned.sceneObject());
+        world.Step();
+    }
+    event.Raise(7);
+    EXPECT_EQ(calls, (std::vector<std::string>{"free7"}));
+    EXPECT_EQ(event.ListenerCount(), 1u);
+}
+
+// Objects that say, when they are made, that they will listen (pooled zombies and vehicles, to the
+// level's disposal) find room for all of them at once, beside a few other listeners.
+TEST(Events, ExpectedListenersFindTheirRoomMadeWhenTheyWereMade) {
+    constexpr int Objects = 40;
+    std::vector<std::string> calls;
+    engine::World world;
+    engine::Event<> event;
+    event.Add([&calls] { calls.push_back("controller"); });
+    std::vector<Owned*> listeners;
+    for (int i = 0; i < Objects; ++i) {
+        auto& owned = world.scene().CreateObject("listener").AddComponent<Owned>();
+        owned.calls = &calls;
+        event.ExpectListener();
+        listeners.push_back(&owned);
+    }
+    const std::size_t before = testkit::AllocationCount();
+    for (Owned* owned : listeners) event.Add(*owned, &Owned::Poke);
+    EXPECT_EQ(testkit::AllocationCount() - before, 0u);
+    event.Raise();
+    EXPECT_EQ(calls.size(), static_cast<std::size_t>(Objects + 1));
+    EXPECT_EQ(calls.front(), "controller");
 }
 
 }  // namespace

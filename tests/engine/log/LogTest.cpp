@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Object.h"
 #include "engine/log/CaptureLogSink.h"
 #include "engine/log/Log.h"
@@ -69,6 +70,39 @@ TEST(Log, RecordsTheContextObjectByIdAndHandleAndTheLabel) {
     EXPECT_EQ(entries[3].contextLabel, "");
     // The object is gone; the entry still names it but its handle no longer resolves.
     EXPECT_EQ(HandleTable::Resolve(entries[0].contextHandle), nullptr);
+}
+
+// Reads what it is sent without keeping it.
+class LengthSink final : public LogSink {
+public:
+    std::vector<std::size_t> lengths;
+    std::string last;
+    void Write(const LogEntry& entry) override {
+        lengths.push_back(entry.message.size());
+        last.assign(entry.message);
+    }
+};
+
+// A milestone logged in play allocates nothing in the log itself: the entry handed to the sinks is
+// reused, and keeps the room of the longest message so far.
+TEST(Log, AMessageNoLongerThanOneBeforeAllocatesNothingInTheLog) {
+    LengthSink sink;
+    sink.lengths.reserve(4);
+    sink.last.reserve(400);
+    const bool hadStderr = Log::HasSink(Log::Stderr());  // it formats each line: not the log's own
+    Log::RemoveSink(Log::Stderr());
+    Log::AddSink(sink);
+    const std::string longer(300, 'x');
+    Log::Info(longer);
+    const std::size_t before = AllocationCounter::Count();
+    Log::Info("Merge tutorial completed", LogContext("Tutorial"));
+    Log::Warning(longer);
+    const std::size_t allocations = AllocationCounter::Count() - before;
+    Log::RemoveSink(sink);
+    if (hadStderr) Log::AddSink(Log::Stderr());
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(sink.lengths, (std::vector<std::size_t>{300, 24, 300}));
+    EXPECT_EQ(sink.last, longer);
 }
 
 TEST(StderrLogSink, PrefixesTheKindAndAppendsTheContext) {

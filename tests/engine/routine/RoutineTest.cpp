@@ -253,4 +253,42 @@ TEST_F(Routines, AsManyRoutinesAsPlayHasSeenAllocateNothingWhateverTheyWaitFor) 
     EXPECT_EQ(resumed, 5 * Most);
 }
 
+// A wait that notes how it was used.
+class NotedWait final : public engine::CustomWait {
+public:
+    bool keepWaiting = true;
+    int abandoned = 0;
+    bool KeepWaiting() override { return keepWaiting; }
+    void Abandoned() override { ++abandoned; }
+};
+
+engine::Routine WaitOn(NotedWait& wait, int& resumed) {
+    co_await wait;
+    ++resumed;
+}
+
+// A wait is told when it will never be asked again because its routine was stopped while waiting
+// on it (a pooled wait takes itself back then); a wait that ended as usual is not.
+TEST_F(Routines, AWaitIsToldWhenItsRoutineStopsWhileWaitingOnIt) {
+    Host& other = world.scene().CreateObject("other").AddComponent<Host>();
+    NotedWait stopped;
+    NotedWait ended;
+    NotedWait ofDisabled;
+    int resumed = 0;
+    const engine::RoutineHandle handle = host.StartRoutine(WaitOn(stopped, resumed));
+    host.StartRoutine(WaitOn(ended, resumed));
+    other.StartRoutine(WaitOn(ofDisabled, resumed));
+    world.StepFrames(2);
+    host.StopRoutine(handle);
+    other.enabled(false);
+    ended.keepWaiting = false;
+    world.StepFrames(2);
+    EXPECT_EQ(resumed, 1);
+    EXPECT_EQ(stopped.abandoned, 1);
+    EXPECT_EQ(ofDisabled.abandoned, 1);
+    EXPECT_EQ(ended.abandoned, 0);
+    host.StopRoutine(handle);  // stopped already: not told twice
+    EXPECT_EQ(stopped.abandoned, 1);
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/log/ScopedLogCapture.h"
 #include "engine/settings/SettingsStore.h"
 #include "support/ScratchFolder.h"
@@ -124,6 +125,19 @@ TEST_P(SettingsStoreKinds, StoresReadsAndDeletesIntegers) {
     EXPECT_TRUE(store.Save());
     EXPECT_FALSE(store.HasUnsavedChanges());
     EXPECT_EQ(log.Count(), 0u);
+}
+
+// The first write of a key in the middle of play (the first upgrade) allocates nothing once the key
+// has been read (at the level's start), and changes nothing of what is read.
+TEST_P(SettingsStoreKinds, AKeyReadBeforeItsFirstWriteIsWrittenWithoutAllocating) {
+    SettingsStore store = Make();
+    EXPECT_EQ(store.GetInt("CarSpawnLevel", 0), 0);
+    EXPECT_FALSE(store.HasKey("CarSpawnLevel"));
+    const std::size_t before = AllocationCounter::Count();
+    store.SetInt("CarSpawnLevel", 2);
+    EXPECT_EQ(AllocationCounter::Count() - before, 0u);
+    EXPECT_EQ(store.GetInt("CarSpawnLevel", 0), 2);
+    EXPECT_EQ(store.All().size(), 1u);
 }
 
 TEST_P(SettingsStoreKinds, KeysAreDataNeverSql) {

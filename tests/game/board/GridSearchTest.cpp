@@ -1,4 +1,5 @@
 #include "GridFixture.h"
+#include "testkit/AllocationCounter.h"
 
 namespace grid_test {
 namespace {
@@ -49,6 +50,17 @@ INSTANTIATE_TEST_SUITE_P(
                       FirstFreeCase{"OffsetBeyondRowCount", 4, {}, {1, 0}},
                       FirstFreeCase{"OffsetManyTimesTheRowCount", 3 * 1000 + 2, {}, {2, 0}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// A level's board is new: its first purchase (the first search) allocates nothing.
+TEST_F(GridSearch, TheFirstSearchOfANewBoardAllocatesNothing) {
+    auto& board = MakeBoard({3, 3});
+    GridList found;
+    found.reserve(4);
+    const std::size_t before = testkit::AllocationCount();
+    ASSERT_TRUE(board.TryGetAvailableGrids(found, 2));
+    EXPECT_EQ(testkit::AllocationCount() - before, 0u);
+    EXPECT_EQ(found.size(), 2u);
+}
 
 TEST_F(GridSearch, AFullBoardFindsNothingAndLeavesAnEmptyList) {
     auto& board = MakeBoard({3, 3, 3});

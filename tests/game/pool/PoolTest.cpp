@@ -4,6 +4,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/log/ScopedLogCapture.h"
 #include "game/pool/Pool.h"
 
@@ -58,6 +59,24 @@ TEST(PlainPool, GrowsByExactlyOneObjectPerRequestWhenNoneIsIdle) {
     EXPECT_EQ(pool.GetObject().serial, 3);
     EXPECT_EQ(second.made, 3);
     EXPECT_EQ(pool.ActiveObjects().size(), 3u);
+}
+
+// A pool that grows allocates only as it makes its new objects (counted apart as such): handing out
+// and taking back, however many are out at once, never grows its lists.
+TEST(PlainPool, GrowingAllocatesOnlyForTheNewObjects) {
+    using Counter = engine::AllocationCounter;
+    Pool<Record> pool(1, {});
+    std::vector<Record*> out;
+    out.reserve(40);
+    const std::size_t before = Counter::Count() - Counter::Count(Counter::Allowance::NewObject);
+    for (int round = 1; round <= 3; ++round) {
+        for (int i = 0; i < 12 * round; ++i) out.push_back(&pool.GetObject());
+        for (Record* record : out) pool.ReturnObjectToPool(*record);
+        out.clear();
+    }
+    EXPECT_EQ(Counter::Count() - Counter::Count(Counter::Allowance::NewObject) - before, 0u);
+    EXPECT_EQ(pool.DeactiveObjects().size(), 36u);
+    EXPECT_TRUE(pool.ActiveObjects().empty());
 }
 
 TEST(PlainPool, WorksWithoutAnInitializer) {

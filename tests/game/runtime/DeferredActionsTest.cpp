@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Instantiate.h"
@@ -100,6 +101,39 @@ TEST_F(DeferredActions, StoppingBeforeTheDelayDropsTheActionAndItsWait) {
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(WaitPool::GameTimeIdleCount(), 3u);
 }
+
+struct StoppedWaitCase {
+    const char* name;
+    bool ignoreTimeScale;
+    std::size_t (*idle)();
+    std::size_t (*made)();
+};
+
+class StoppedWait : public DeferredActions, public ::testing::WithParamInterface<StoppedWaitCase> {};
+
+// A routine stopped before its delay never gives its wait back to the stack (the stack stays one
+// smaller), but the pool keeps the object and hands it out again before it makes a new one: play
+// that stops waiting routines (a level ending while its dead zombies wait) does not grow the pool.
+TEST_P(StoppedWait, IsHandedOutAgainBeforeANewWaitIsMade) {
+    const StoppedWaitCase& test = GetParam();
+    const std::size_t idle = test.idle();
+    const std::size_t made = test.made();
+    host.StopRoutine(BehaviourExtensions::DoAfterTime(host, 1.0f, [&] { runs += 100; }, test.ignoreTimeScale));
+    EXPECT_EQ(test.idle(), idle - 1);
+    for (std::size_t i = 0; i < idle; ++i) BehaviourExtensions::DoAfterTime(host, 0.5f, [&] { ++runs; }, test.ignoreTimeScale);
+    EXPECT_EQ(test.made(), made);
+    EXPECT_EQ(test.idle(), 0u);
+    world.StepFrames(40);
+    EXPECT_EQ(runs, static_cast<int>(idle));
+    EXPECT_EQ(test.idle(), idle);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothClocks, StoppedWait,
+                         ::testing::Values(StoppedWaitCase{"GameTime", false, &WaitPool::GameTimeIdleCount,
+                                                           &WaitPool::GameTimeMadeCount},
+                                           StoppedWaitCase{"RealTime", true, &WaitPool::RealTimeIdleCount,
+                                                           &WaitPool::RealTimeMadeCount}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DeferredActions, MissingActionsAreAllowed) {
     const auto afterStep = BehaviourExtensions::DoAfterPhysicsStep(host, {});
