@@ -126,6 +126,16 @@ glm::vec2 BoardScene::LanePoint(int index, float along) const {
     return ScreenOf(entry + glm::vec3(0.0f, 0.0f, along));
 }
 
+game::Entity_Vehicle& BoardScene::Buy(int level) {
+    vehicles->VehicleType(static_cast<game::EntityType>(level - 1));
+    if (!vehicles->CreateEntity()) {
+        throw std::runtime_error("the purchase of a level " + std::to_string(level) + " vehicle was refused");
+    }
+    auto& bought = dynamic_cast<game::Entity_Vehicle&>(*vehicles->entityList.back());
+    world.Step();
+    return bought;
+}
+
 engine::SceneObject& BoardScene::AddLaneWall(int index, float along, const std::string& tag) {
     const glm::vec3 entry = lanes.at(static_cast<std::size_t>(index)).cell->transform().position();
     engine::SceneObject& wall = world.scene().CreateObject(tag);

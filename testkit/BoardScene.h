@@ -102,6 +102,10 @@ public:
     // A trigger across lane `index`, `along` units up from its entry cell, tagged (and named) `tag`.
     engine::SceneObject& AddLaneWall(int index, float along, const std::string& tag);
 
+    // Buys one vehicle of `level` through the board's VehicleController and lets it see its first
+    // frame; throws when the purchase is refused (a full board).
+    game::Entity_Vehicle& Buy(int level = 1);
+
     engine::World world;
     // The game's assets; it goes before the world, as in the game.
     std::unique_ptr<engine::AssetDatabase> assets;

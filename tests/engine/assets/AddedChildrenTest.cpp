@@ -64,12 +64,6 @@ std::unique_ptr<engine::MemoryAssetSource> Files(std::initializer_list<std::pair
     return source;
 }
 
-SceneObject& At(const SceneObject& root, const std::string& path) {
-    engine::Transform* found = root.transform().Find(path);
-    if (!found) throw std::runtime_error("no object at " + path);
-    return found->sceneObject();
-}
-
 std::vector<std::string> ChildNames(const SceneObject& object) {
     std::vector<std::string> names;
     for (const engine::Transform* child : object.transform().children()) names.push_back(child->name());

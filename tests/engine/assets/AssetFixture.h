@@ -4,11 +4,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/LoadReport.h"
 #include "engine/core/Layers.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/time/World.h"
 
 namespace asset_test {
@@ -21,6 +24,14 @@ inline std::string Lines(const engine::LoadReport& report) {
     std::string text;
     for (const std::string& line : report.Lines()) text += line + "\n";
     return text.empty() ? "(no problems)" : text;
+}
+
+// The object at `path` ("Board/Lanes/Lane0") below `root`; a test that asks for one that is not
+// there fails with its path.
+inline engine::SceneObject& At(const engine::SceneObject& root, const std::string& path) {
+    engine::Transform* found = root.transform().Find(path);
+    if (!found) throw std::runtime_error("no object at " + path);
+    return found->sceneObject();
 }
 
 // A world with a database over one of the test data folders, its project table loaded.

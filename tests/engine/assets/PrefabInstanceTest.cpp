@@ -18,12 +18,6 @@ protected:
     }
 };
 
-SceneObject& At(const SceneObject& root, const std::string& path) {
-    engine::Transform* found = root.transform().Find(path);
-    if (!found) throw std::runtime_error("no object at " + path);
-    return found->sceneObject();
-}
-
 int Hits(const SceneObject& root, const std::string& path) { return At(root, path).GetComponent<AssetTarget>()->hits; }
 
 TEST_F(PrefabInstances, AnOverrideChangesOnlyWhatItNames) {

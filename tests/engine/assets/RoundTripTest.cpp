@@ -51,12 +51,6 @@ std::string Difference(const Json& a, const Json& b, const std::string& at = "$"
     return a == b ? "" : at + ": " + a.dump() + " vs " + b.dump();
 }
 
-SceneObject& At(const SceneObject& root, const std::string& path) {
-    engine::Transform* found = root.transform().Find(path);
-    if (!found) throw std::runtime_error("no object at " + path);
-    return found->sceneObject();
-}
-
 class RoundTrip : public AssetFixture {
 protected:
     // A second world whose assets are the test project plus one written file.

@@ -43,12 +43,6 @@ protected:
     std::vector<std::string> log;
 };
 
-SceneObject& At(const SceneObject& root, const std::string& path) {
-    engine::Transform* found = root.transform().Find(path);
-    if (!found) throw std::runtime_error("no object at " + path);
-    return found->sceneObject();
-}
-
 TEST_F(SceneLoading, TheSceneComesInWholeWithReferencesBetweenItsRootsOnTheLiveObjects) {
     const std::vector<SceneObject*> roots = engine::SceneLoader(*database).Load("scenes/main.json", report);
     ASSERT_EQ(roots.size(), 3u) << Lines(report);

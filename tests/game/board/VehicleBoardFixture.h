@@ -32,17 +32,6 @@ protected:
 
     explicit VehicleBoardFixture(const TemplateOverrides& overrides = {}) : BoardScene(InitialPoolSize, overrides) {}
 
-    // Buys one vehicle of `level` and lets it see its first frame.
-    game::Entity_Vehicle& Buy(int level = 1) {
-        vehicles->VehicleType(static_cast<game::EntityType>(level - 1));
-        if (!vehicles->CreateEntity()) {
-            throw std::runtime_error("the purchase of a level " + std::to_string(level) + " vehicle was refused");
-        }
-        auto& bought = dynamic_cast<game::Entity_Vehicle&>(*vehicles->entityList.back());
-        world.Step();
-        return bought;
-    }
-
     // Buys vehicles of `level` until the pool hands `wanted` out again, at most a pool's worth and
     // one more; false when it never comes back.
     [[nodiscard]] bool BuyUntil(const game::Entity& wanted, int level = 1) {

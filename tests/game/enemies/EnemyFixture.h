@@ -43,14 +43,6 @@ protected:
         gameManager->OnLevelFinished.Add([this](bool won) { finishes.push_back(won); });
     }
 
-    // Buys one vehicle of `level` and lets it see its first frame.
-    game::Entity_Vehicle& Buy(int vehicleLevel = 1) {
-        vehicles->VehicleType(static_cast<game::EntityType>(vehicleLevel - 1));
-        if (!vehicles->CreateEntity()) throw std::runtime_error("the purchase was refused");
-        auto& bought = dynamic_cast<game::Entity_Vehicle&>(*vehicles->entityList.back());
-        world.Step();
-        return bought;
-    }
     // Drags a vehicle from the board onto lane `lane`, where it starts its run up the lane.
     game::Entity_Vehicle& DropOnLane(game::Entity_Vehicle& vehicle, int lane = 0) {
         script->Drag(ScreenOf(vehicle), LanePoint(lane), 4);

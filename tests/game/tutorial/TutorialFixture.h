@@ -59,14 +59,6 @@ protected:
         world.Step();
     }
 
-    game::Entity_Vehicle& Buy(int level = 1) {
-        vehicles->VehicleType(static_cast<game::EntityType>(level - 1));
-        if (!vehicles->CreateEntity()) throw std::runtime_error("the purchase was refused");
-        auto& bought = dynamic_cast<game::Entity_Vehicle&>(*vehicles->entityList.back());
-        world.Step();
-        return bought;
-    }
-
     void Drag(glm::vec2 from, glm::vec2 to) {
         script->Drag(from, to, 4);
         world.StepFrames(script->framesLeft());
