@@ -67,7 +67,10 @@ std::size_t Pick(const std::vector<T>& items) {
 
 }  // namespace
 
-engine::PointerScript& AutoPlayer::Pointer() { return engine::PointerScript::Of(world()); }
+engine::PointerScript& AutoPlayer::Pointer() {
+    if (!pointer_) pointer_ = &engine::PointerScript::Of(world());
+    return *pointer_;
+}
 
 void AutoPlayer::OnUpdate() {
     auto* controller = game::LevelGameController::Instance();

@@ -142,6 +142,8 @@ private:
     int actions_ = 0;
     int carelessActions_ = 0;
     int highestVehicleLevel_ = 0;
+    // The world's scripted pointer, found on first use (a world keeps its systems while it lasts).
+    engine::PointerScript* pointer_ = nullptr;
     engine::ObjectHandle level_;
     LevelParts parts_;
     engine::Ref<HintFollower> hints_;

@@ -34,11 +34,16 @@ constexpr int FramesForSwipeToShow = 30;
 
 }  // namespace
 
+engine::PointerScript& HintFollower::Pointer() {
+    if (!pointer_) pointer_ = &engine::PointerScript::Of(world());
+    return *pointer_;
+}
+
 void HintFollower::OnUpdate() {
     const auto* controller = game::LevelGameController::Instance();
     const game::LevelBehaviour* level = controller ? controller->CurrentLevel() : nullptr;
     const auto* hints = hints_.FirstActive(level ? &level->sceneObject() : nullptr);
-    engine::PointerScript& script = engine::PointerScript::Of(world());
+    engine::PointerScript& script = Pointer();
     if (!hints || !script.IsDone()) return;
     if (phase_ == Phase::Holding) {
         Hold(*hints);
@@ -57,7 +62,7 @@ void HintFollower::Watch(const game::PointAnimationController& hints) {
     shownFor_ += engine::Time::deltaTime();
     if (shownFor_ < secondsToReadHint) return;
     shownFor_ = 0.0f;
-    engine::PointerScript& script = engine::PointerScript::Of(world());
+    engine::PointerScript& script = Pointer();
     if (click) {
         // The click hint's point is the button's own place on the screen.
         script.Tap({click->startPos.x, click->startPos.y}).Wait(2);
@@ -70,7 +75,7 @@ void HintFollower::Watch(const game::PointAnimationController& hints) {
 }
 
 void HintFollower::Hold(const game::PointAnimationController& hints) {
-    engine::PointerScript& script = engine::PointerScript::Of(world());
+    engine::PointerScript& script = Pointer();
     const game::PointAnimBase* swipe = Shown(hints, game::PointAnimations::SwipeAnimation);
     if (!swipe && ++heldFrames_ < FramesForSwipeToShow) return;
     if (swipe) {

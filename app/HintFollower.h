@@ -5,6 +5,10 @@
 
 #include "app/CachedChildren.h"
 
+namespace engine {
+class PointerScript;
+}  // namespace engine
+
 namespace game {
 class PointAnimBase;
 class PointAnimationController;
@@ -37,9 +41,12 @@ private:
 
     void Watch(const game::PointAnimationController& hints);
     void Hold(const game::PointAnimationController& hints);
+    engine::PointerScript& Pointer();
 
     // The hints of the level being played, found once per level.
     CachedChildren<game::PointAnimationController> hints_;
+    // The world's scripted pointer, found on first use (a world keeps its systems while it lasts).
+    engine::PointerScript* pointer_ = nullptr;
     Phase phase_ = Phase::Watching;
     float shownFor_ = 0.0f;
     int heldFrames_ = 0;
