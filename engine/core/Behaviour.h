@@ -61,13 +61,12 @@ private:
     void RefreshActiveAndEnabled();
 
     enum : std::uint8_t { UpdateHook = 1, LateUpdateHook = 2, PhysicsStepHook = 4 };
-    static constexpr std::uint32_t NotListed = 0xffffffffu;
-    static constexpr std::uint32_t Joining = 0xfffffffeu;
+    enum class Listing : std::uint8_t { NotListed, Joining, Listed };
 
     Header header_;
-    // Where the world's per-frame lists hold this behaviour (physics step, update, late update):
-    // a slot, NotListed, or Joining (waiting to be merged in before the list's next pass).
-    std::array<std::uint32_t, 3> dispatchSlots_{NotListed, NotListed, NotListed};
+    // Whether the world's per-frame lists (physics step, update, late update) hold this behaviour,
+    // or will from their next pass (Joining). The lists find it by its registration order.
+    std::array<Listing, 3> listing_{Listing::NotListed, Listing::NotListed, Listing::NotListed};
     std::uint64_t registrationOrder_ = 0;  // the lists keep this order
     std::uint8_t unusedHooks_ = 0;
     bool activeAndEnabled_ = false;

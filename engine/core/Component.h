@@ -20,7 +20,9 @@ public:
     ~Component() override;
 
     SceneObject& sceneObject() const { return *owner_; }
-    Transform& transform() const;
+    // Cached at attach: the per-frame code of every behaviour goes through it, and its object is
+    // then one less place in memory to visit.
+    Transform& transform() const { return *transform_; }
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
@@ -67,6 +69,7 @@ private:
     friend class World;
 
     SceneObject* owner_ = nullptr;  // the owning object; set once on attach
+    Transform* transform_ = nullptr;  // the owning object's transform, which lives as long as it
     const TypeInfo* type_ = nullptr;
     bool created_ = false;
     bool destroyed_ = false;

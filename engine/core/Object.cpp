@@ -6,19 +6,10 @@ namespace {
 int nextInstanceId = 1;
 }
 
-std::vector<HandleTable::Entry>& HandleTable::Entries() {
-    static std::vector<Entry> entries(1);  // slot 0 is never handed out
-    return entries;
-}
-
-std::vector<std::uint32_t>& HandleTable::FreeSlots() {
-    static std::vector<std::uint32_t> free;
-    return free;
-}
-
 ObjectHandle HandleTable::Acquire(Object& object) {
     auto& entries = Entries();
     auto& free = FreeSlots();
+    if (entries.empty()) entries.push_back({});  // slot 0
     std::uint32_t slot;
     if (!free.empty()) {
         slot = free.back();
@@ -48,7 +39,7 @@ void HandleTable::Release(ObjectHandle handle) {
 }
 
 std::size_t HandleTable::LiveCount() {
-    return Entries().size() - 1 - FreeSlots().size();
+    return Entries().empty() ? 0 : Entries().size() - 1 - FreeSlots().size();
 }
 
 std::size_t HandleTable::FreeSlotCount() { return FreeSlots().size(); }

@@ -41,8 +41,12 @@ private:
         Object* object = nullptr;
         std::uint32_t generation = 0;
     };
-    static std::vector<Entry>& Entries();
-    static std::vector<std::uint32_t>& FreeSlots();
+    // Constant-initialised, so that they exist before any object and outlive every static one, and a
+    // lookup reads them directly. Slot 0 is never handed out.
+    static std::vector<Entry>& Entries() { return entries_; }
+    static std::vector<std::uint32_t>& FreeSlots() { return freeSlots_; }
+    static inline std::vector<Entry> entries_;
+    static inline std::vector<std::uint32_t> freeSlots_;
 };
 
 // Base of everything a Ref can point at: scene objects, components and data assets.

@@ -131,10 +131,7 @@ SceneObject& Scene::InstantiateTree(const SceneObject& original, Transform* pare
         objects_.push_back(std::make_unique<SceneObject>(*this, std::string()));
         SceneObject& object = *objects_.back();
         CopyRecord(object, *source);  // the header: name, tag, layer, active
-        if (copyParent) {
-            object.transform_->parent_ = copyParent;
-            copyParent->children_.push_back(object.transform_);
-        }
+        if (copyParent) object.transform_->AttachTo(*copyParent);
         copies.emplace(Key(source->Handle()), &object);
         made.push_back(&object);
     }

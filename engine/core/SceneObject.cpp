@@ -42,6 +42,7 @@ Component& SceneObject::AddComponent(const TypeInfo& type) {
 void SceneObject::Attach(std::unique_ptr<Component> component, const TypeInfo& type) {
     Component& added = *component;
     added.owner_ = this;
+    added.transform_ = transform_;
     added.type_ = &type;
     components_.push_back(std::move(component));
     if (!scene_->IsLive()) return;

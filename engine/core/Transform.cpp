@@ -88,7 +88,14 @@ void Transform::DetachFromParent() {
     if (!parent_) return;
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    if (!worldDirty_) --parent_->cleanChildren_;
     parent_ = nullptr;
+}
+
+void Transform::AttachTo(Transform& newParent) {
+    parent_ = &newParent;
+    newParent.children_.push_back(this);
+    if (!worldDirty_) ++newParent.cleanChildren_;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -99,8 +106,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const glm::vec3 worldScale = lossyScale();
     const bool wasActive = sceneObject().activeInHierarchy();
     DetachFromParent();
-    parent_ = newParent;
-    if (newParent) newParent->children_.push_back(this);
+    if (newParent) AttachTo(*newParent);
     MarkChanged();
     if (worldPositionStays) {
         SetPositionAndRotation(worldPosition, worldRotation);
@@ -122,16 +128,31 @@ void Transform::MarkChanged() {
     changeStamp_ = stamp;
     QueueAsMoved();
     if (worldDirty_) return;  // its subtree is dirty (and its watched transforms queued) already
-    worldDirty_ = true;
-    for (Transform* child : children_) child->MarkSubtreeChanged(stamp);
+    BecomeDirty();
+    MarkCleanChildrenChanged(stamp);
 }
 
 void Transform::MarkSubtreeChanged(std::uint64_t stamp) {
     if (worldDirty_) return;
-    worldDirty_ = true;
+    BecomeDirty();
     changeStamp_ = stamp;
     QueueAsMoved();
-    for (Transform* child : children_) child->MarkSubtreeChanged(stamp);
+    MarkCleanChildrenChanged(stamp);
+}
+
+void Transform::BecomeDirty() {
+    worldDirty_ = true;
+    if (parent_) --parent_->cleanChildren_;
+}
+
+void Transform::MarkCleanChildrenChanged(std::uint64_t stamp) {
+    // A dirty child's subtree is dirty already: once no clean child is left, the rest is skipped
+    // unread. Parts that nothing reads (the meshes of a walking zombie, its idle effects) are so
+    // passed over after their first move.
+    for (Transform* child : children_) {
+        if (cleanChildren_ == 0) return;
+        child->MarkSubtreeChanged(stamp);
+    }
 }
 
 Transform::~Transform() {
@@ -166,6 +187,7 @@ void Transform::UpdateWorld() const {
         world_.lossyScale = local_.scale;
     }
     worldDirty_ = false;
+    if (parent_) ++parent_->cleanChildren_;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -184,8 +206,16 @@ glm::vec3 Transform::eulerAngles() const { return EulerFromQuat(rotation()); }
 void Transform::eulerAngles(const glm::vec3& degrees) { rotation(QuatFromEuler(degrees)); }
 
 void Transform::SetPositionAndRotation(const glm::vec3& worldPosition, const glm::quat& worldRotation) {
-    position(worldPosition);
-    rotation(worldRotation);
+    // What position() then rotation() would do (neither reads what the other writes), with one
+    // change instead of two.
+    if (parent_) {
+        local_.position = parent_->InverseTransformPoint(worldPosition);
+        local_.rotation = glm::normalize(glm::inverse(parent_->rotation()) * worldRotation);
+    } else {
+        local_.position = worldPosition;
+        local_.rotation = glm::normalize(worldRotation);
+    }
+    MarkChanged();
 }
 
 glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }

@@ -130,6 +130,9 @@ private:
     }
     void UpdateWorld() const;
     void MarkSubtreeChanged(std::uint64_t stamp);
+    void BecomeDirty();
+    void MarkCleanChildrenChanged(std::uint64_t stamp);
+    void AttachTo(Transform& newParent);
     void QueueAsMoved() {
         if (movedList_ && !queuedAsMoved_) {
             queuedAsMoved_ = true;
@@ -146,6 +149,9 @@ private:
     // Valid while not dirty. A dirty transform's whole subtree is dirty too.
     mutable WorldPlacement world_;
     mutable bool worldDirty_ = true;
+    // How many of the children are not dirty, so that a change stops where everything below is
+    // dirty already without visiting it.
+    mutable std::uint32_t cleanChildren_ = 0;
     std::uint64_t changeStamp_ = 0;
     // The watcher's list and record; a watched transform that is dirty is always on the list.
     std::vector<Transform*>* movedList_ = nullptr;

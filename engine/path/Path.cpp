@@ -46,7 +46,13 @@ bool Path::CacheIsCurrent(const glm::mat4& placement) const {
 }
 
 void Path::EnsureCache() const {
-    const glm::mat4 placement = transform().localToWorldMatrix();
+    const Transform& placed = transform();
+    if (cacheValid_ && !placed.IsWorldDirty() && placed.changeStamp() == cachedPlacementStamp_ &&
+        cachedLooped_ == looped && cachedResolution_ == resolution && cachedWaypoints_ == waypoints) {
+        return;
+    }
+    const glm::mat4& placement = placed.localToWorldMatrix();
+    cachedPlacementStamp_ = placed.changeStamp();
     if (!CacheIsCurrent(placement)) Rebuild(placement);
 }
 
@@ -286,7 +292,16 @@ glm::vec3 Path::EvaluateTangent(float position, PathUnits units) const {
 }
 
 glm::quat Path::EvaluateOrientation(float position, PathUnits units) const {
-    const glm::vec3 tangent = EvaluateTangent(position, units);
+    return OrientationAlong(EvaluateTangent(position, units));
+}
+
+Path::Placement Path::EvaluatePlacement(float position, PathUnits units) const {
+    EnsureCache();
+    const float native = ToNative(position, units);
+    return {PointAt(native), OrientationAlong(TangentAt(native))};
+}
+
+glm::quat Path::OrientationAlong(const glm::vec3& tangent) const {
     const float length = glm::length(tangent);
     if (length < TinyLength) return transform().rotation();
     const glm::vec3 forward = tangent / length;

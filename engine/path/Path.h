@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -63,6 +64,14 @@ public:
     // Forward (+z) along the tangent, up towards world +y.
     glm::quat EvaluateOrientation(float position, PathUnits units = PathUnits::PathUnits) const;
 
+    // EvaluatePosition and EvaluateOrientation at one position, for what follows a path each step:
+    // the same answers, for one conversion of the position instead of two.
+    struct Placement {
+        glm::vec3 position;
+        glm::quat rotation;
+    };
+    Placement EvaluatePlacement(float position, PathUnits units = PathUnits::PathUnits) const;
+
     // Forces a rebuild at the next query (changes are also noticed on their own).
     void InvalidateCache() { cacheValid_ = false; }
 
@@ -86,6 +95,7 @@ private:
     float ToNative(float position, PathUnits units) const;
     glm::vec3 PointAt(float native) const;
     glm::vec3 TangentAt(float native) const;
+    glm::quat OrientationAlong(const glm::vec3& tangent) const;
     float ClosestDistanceSquared(const glm::vec3& point, float native) const;
     const Segment& SegmentAt(float native, float& withinSegment) const;
 
@@ -96,6 +106,9 @@ private:
     mutable bool cachedLooped_ = false;
     mutable int cachedResolution_ = 0;
     mutable glm::mat4 cachedPlacement_{1.0f};
+    // The transform's change stamp when the placement was cached: while the transform is clean and
+    // its stamp the same, the placement has not changed and is not compared.
+    mutable std::uint64_t cachedPlacementStamp_ = 0;
     mutable std::vector<Segment> segments_;
     mutable std::vector<float> distances_;  // distance at every sample, resolution per segment
     mutable glm::vec3 lonePoint_{0.0f};    // where a path with no segment is

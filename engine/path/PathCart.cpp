@@ -27,8 +27,8 @@ void PathCart::SetPosition(float newPosition) {
 
 void PathCart::PlaceOnPath(const Path& onPath) {
     position = onPath.StandardizePosition(position, positionUnits);
-    transform().SetPositionAndRotation(onPath.EvaluatePosition(position, positionUnits),
-                                       onPath.EvaluateOrientation(position, positionUnits));
+    const Path::Placement placement = onPath.EvaluatePlacement(position, positionUnits);
+    transform().SetPositionAndRotation(placement.position, placement.rotation);
 }
 
 }  // namespace engine

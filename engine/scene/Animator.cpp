@@ -41,7 +41,9 @@ std::size_t Animator::DefaultIndex() const {
 }
 
 void Animator::SyncTables() const {
-    if (triggers_.size() != states_.size()) triggers_.assign(states_.size(), 0);
+    if (triggers_.size() == states_.size()) return;
+    triggers_.assign(states_.size(), 0);
+    anyTriggerSet_ = false;
 }
 
 void Animator::Enter(std::size_t index) {
@@ -65,6 +67,7 @@ void Animator::SetTrigger(std::string_view name) {
         return;
     }
     triggers_[index] = 1;
+    anyTriggerSet_ = true;
 }
 
 void Animator::ResetTrigger(std::string_view name) {
@@ -113,12 +116,15 @@ void Animator::OnLateUpdate() {
     SyncTables();
     if (current_ >= states_.size()) current_ = DefaultIndex();
     stateTime_ += Time::deltaTime() * speed_;
+    // Most frames have no trigger: the flags are not even looked at then.
+    if (!anyTriggerSet_) return;
     for (std::size_t i = 0; i < triggers_.size(); ++i) {
         if (!triggers_[i]) continue;
         triggers_[i] = 0;
         Enter(i);
         break;
     }
+    anyTriggerSet_ = std::find(triggers_.begin(), triggers_.end(), char{1}) != triggers_.end();
 }
 
 }  // namespace engine

@@ -64,16 +64,17 @@ private:
     void Enter(std::size_t index);
     void ReportUnknown(std::string_view name, std::string_view what) const;
 
-    std::vector<std::string> states_;
-    std::string defaultState_;
-    float speed_ = 1.0f;
-    bool keepStateOnDisable_ = false;
-
-    mutable std::vector<char> triggers_;  // one flag per state
-    mutable std::vector<std::string> reported_;
+    // What every frame reads comes first, so that it shares the behaviour's first cache lines.
     std::size_t current_ = None;
     float stateTime_ = 0.0f;
+    float speed_ = 1.0f;
+    mutable bool anyTriggerSet_ = false;  // false: every flag is clear
+    bool keepStateOnDisable_ = false;
     bool wasDisabled_ = false;
+    std::vector<std::string> states_;
+    mutable std::vector<char> triggers_;  // one flag per state
+    std::string defaultState_;
+    mutable std::vector<std::string> reported_;
 };
 
 }  // namespace engine

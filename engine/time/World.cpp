@@ -89,54 +89,57 @@ void World::ForgetDestroyedBehaviours() {
 void World::JoinDispatch(Behaviour& behaviour) {
     if (!behaviour.activeAndEnabled_ || !behaviour.started_ || behaviour.IsDestroyed()) return;
     for (int hook = 0; hook < 3; ++hook) {
-        std::uint32_t& slot = behaviour.dispatchSlots_[hook];
-        if (slot != Behaviour::NotListed || (behaviour.unusedHooks_ & HookBit(hook)) != 0) continue;
-        slot = Behaviour::Joining;
+        Behaviour::Listing& listing = behaviour.listing_[hook];
+        if (listing != Behaviour::Listing::NotListed || (behaviour.unusedHooks_ & HookBit(hook)) != 0) continue;
+        listing = Behaviour::Listing::Joining;
         dispatch_[hook].joining.push_back(&behaviour);
     }
 }
 
+namespace {
+constexpr auto OrderBefore = [](std::uint64_t order, const auto& entry) { return order < entry.order; };
+constexpr auto EntryBefore = [](const auto& entry, std::uint64_t order) { return entry.order < order; };
+}  // namespace
+
 void World::LeaveDispatch(Behaviour& behaviour) {
     for (int hook = 0; hook < 3; ++hook) {
-        std::uint32_t& slot = behaviour.dispatchSlots_[hook];
+        Behaviour::Listing& listing = behaviour.listing_[hook];
         DispatchList& list = dispatch_[hook];
-        if (slot == Behaviour::Joining) {
+        if (listing == Behaviour::Listing::Joining) {
             std::erase(list.joining, &behaviour);
-        } else if (slot != Behaviour::NotListed) {
-            list.entries[slot] = nullptr;
-            list.holes = true;
+        } else if (listing == Behaviour::Listing::Listed) {
+            const auto found =
+                std::lower_bound(list.entries.begin(), list.entries.end(), behaviour.registrationOrder_, EntryBefore);
+            if (found != list.entries.end() && found->behaviour == &behaviour) {
+                found->behaviour = nullptr;
+                list.holes = true;
+            }
         }
-        slot = Behaviour::NotListed;
+        listing = Behaviour::Listing::NotListed;
     }
 }
 
 std::size_t World::DispatchCount(int hook) const {
     const DispatchList& list = dispatch_.at(static_cast<std::size_t>(hook));
     return static_cast<std::size_t>(std::count_if(list.entries.begin(), list.entries.end(),
-                                                  [](const Behaviour* behaviour) { return behaviour != nullptr; })) +
+                                                  [](const DispatchEntry& entry) { return entry.behaviour != nullptr; })) +
            list.joining.size();
 }
 
 void World::Settle(Hook hook) {
     DispatchList& list = dispatch_[hook];
-    if (!list.holes && list.joining.empty()) return;
-    if (list.holes) std::erase(list.entries, nullptr);
+    if (list.holes) std::erase_if(list.entries, [](const DispatchEntry& entry) { return entry.behaviour == nullptr; });
     list.holes = false;
-    if (!list.joining.empty()) {
-        // Merged in by the order the behaviours were made, so the frame calls them as before.
-        const auto byOrder = [](const Behaviour* a, const Behaviour* b) {
-            return a->registrationOrder_ < b->registrationOrder_;
-        };
-        // Few join at a time: each goes in at its place (no scratch buffer, so nothing is allocated
-        // once the list has grown to the scene's size).
-        for (Behaviour* joining : list.joining) {
-            list.entries.insert(std::upper_bound(list.entries.begin(), list.entries.end(), joining, byOrder), joining);
-        }
-        list.joining.clear();
+    // Few join at a time: each goes in at its place, by the order the behaviours were made, so the
+    // frame calls them as before (no scratch buffer, so nothing is allocated once the list has
+    // grown to the scene's size).
+    for (Behaviour* joining : list.joining) {
+        const std::uint64_t order = joining->registrationOrder_;
+        list.entries.insert(std::upper_bound(list.entries.begin(), list.entries.end(), order, OrderBefore),
+                            DispatchEntry{order, joining});
+        joining->listing_[hook] = Behaviour::Listing::Listed;
     }
-    for (std::size_t i = 0; i < list.entries.size(); ++i) {
-        list.entries[i]->dispatchSlots_[hook] = static_cast<std::uint32_t>(i);
-    }
+    list.joining.clear();
 }
 
 template <class Call>
@@ -165,6 +168,32 @@ void World::RunStarts() {
     startQueue_.clear();
 }
 
+namespace {
+
+// A pass over thousands of behaviours waits on memory more than it computes: each call first
+// reads its behaviour and, most often, the behaviour's transform, which lie all over the heap. So
+// the pass asks for them a few calls ahead (the behaviour first, its transform once the behaviour
+// has had time to arrive). Only hints: nothing is read early that a call could change.
+constexpr std::size_t BehaviourLookAhead = 8;
+constexpr std::size_t TransformLookAhead = 4;
+
+void PrefetchLines(const void* address) {
+    const char* bytes = static_cast<const char*>(address);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+}
+
+}  // namespace
+
+void World::PrefetchAhead(const std::vector<DispatchEntry>& entries, std::size_t i, std::size_t count) {
+    if (i + BehaviourLookAhead < count) {
+        if (const Behaviour* ahead = entries[i + BehaviourLookAhead].behaviour) PrefetchLines(ahead);
+    }
+    if (i + TransformLookAhead < count) {
+        if (const Behaviour* ahead = entries[i + TransformLookAhead].behaviour) PrefetchLines(ahead->transform_);
+    }
+}
+
 template <class Call>
 void World::Dispatch(Hook hook, Call call) {
     Settle(hook);
@@ -178,21 +207,22 @@ void World::Dispatch(Hook hook, Call call) {
     while (i < count) {
         try {
             for (; i < count; ++i) {
-                Behaviour* behaviour = list.entries[i];
+                PrefetchAhead(list.entries, i, count);
+                Behaviour* behaviour = list.entries[i].behaviour;
                 if (!behaviour) continue;  // left during this pass
                 call(*behaviour);
                 if ((behaviour->unusedHooks_ & unusedBit) != 0) {
                     // It does not use this hook: it leaves this list for good.
-                    list.entries[i] = nullptr;
+                    list.entries[i].behaviour = nullptr;
                     list.holes = true;
-                    behaviour->dispatchSlots_[hook] = Behaviour::NotListed;
+                    behaviour->listing_[hook] = Behaviour::Listing::NotListed;
                 }
             }
         } catch (const std::exception& exception) {
-            Log::Exception(exception, list.entries[i]);
+            Log::Exception(exception, list.entries[i].behaviour);
             ++i;
         } catch (...) {
-            Log::Write(LogKind::Exception, "a non-standard exception was thrown", list.entries[i]);
+            Log::Write(LogKind::Exception, "a non-standard exception was thrown", list.entries[i].behaviour);
             ++i;
         }
     }
@@ -205,10 +235,14 @@ void World::RunPhysicsSteps() {
         ++clock_.physicsStepCount;
         clock_.inPhysicsStep = true;
         Dispatch(PhysicsStepList, [](Behaviour& b) { b.OnPhysicsStep(); });
+        EndPhase(FramePhase::PhysicsStepHooks);
         ForEachSystem([this](WorldSystem& system) { system.Simulate(*this, Clock::FixedStep); });
+        EndPhase(FramePhase::Simulation);
         ForEachSystem([this](WorldSystem& system) { system.DeliverContacts(*this); });
+        EndPhase(FramePhase::Contacts);
         clock_.inPhysicsStep = false;
         routines_->ResumePhysicsStepWaiters();
+        EndPhase(FramePhase::PhysicsStepRoutines);
     }
 }
 
@@ -218,6 +252,7 @@ void World::Step(double frameSeconds) {
         const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
         realSeconds = std::max(0.0, now - clock_.realtimeSinceStartup);
     }
+    if (phases_) phases_->BeginFrame();
     ++clock_.frameCount;
     clock_.unscaledDeltaTime = realSeconds;
     clock_.realtimeSinceStartup += realSeconds;
@@ -226,17 +261,26 @@ void World::Step(double frameSeconds) {
     physicsAccumulator_ += clock_.deltaTime;
 
     ForEachSystem([this](WorldSystem& system) { system.BeginFrame(*this); });  // 1. input
-    RunStarts();                                                       // 2.
-    RunPhysicsSteps();                                                 // 3.
+    EndPhase(FramePhase::Input);
+    RunStarts();  // 2.
+    EndPhase(FramePhase::Starts);
+    RunPhysicsSteps();  // 3.
     Dispatch(UpdateList, [](Behaviour& b) { b.OnUpdate(); });  // 4.
-    routines_->ResumeFrameWaiters();                                   // 5.
+    EndPhase(FramePhase::Update);
+    routines_->ResumeFrameWaiters();  // 5.
+    EndPhase(FramePhase::FrameRoutines);
     ForEachSystem([this](WorldSystem& system) { system.Advance(*this, clock_.deltaTime); });  // 6. tweens
+    EndPhase(FramePhase::Advance);
     Dispatch(LateUpdateList, [](Behaviour& b) { b.OnLateUpdate(); });  // 7.
+    EndPhase(FramePhase::LateUpdate);
     ForEachSystem([this](WorldSystem& system) { system.Render(*this); });  // 8.
-    routines_->ResumeEndOfFrameWaiters();                              // 9.
+    EndPhase(FramePhase::Render);
+    routines_->ResumeEndOfFrameWaiters();  // 9.
+    EndPhase(FramePhase::EndOfFrameRoutines);
     scene_->RemoveDestroyed();
     templates_->RemoveDestroyed();
     ForEachSystem([this](WorldSystem& system) { system.AfterRemoval(*this); });
+    EndPhase(FramePhase::Removal);
 }
 
 void World::StepFrames(int frames, double frameSeconds) {

@@ -11,6 +11,7 @@
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/time/Clock.h"
+#include "engine/time/FramePhaseClock.h"
 #include "engine/time/WorldSystem.h"
 
 namespace engine {
@@ -52,6 +53,10 @@ public:
     void Step(double frameSeconds = 1.0 / 60.0);
     void StepFrames(int frames, double frameSeconds = 1.0 / 60.0);
 
+    // Times the parts of each frame into `phases` from now on (none: stop). For profiling; the
+    // clock must outlive the measuring.
+    void MeasurePhases(FramePhaseClock* phases) { phases_ = phases; }
+
     template <class T, class... Args>
     T& AddSystem(Args&&... args) {
         systems_.push_back(std::make_unique<T>(std::forward<Args>(args)...));
@@ -81,10 +86,15 @@ private:
     enum Hook { PhysicsStepList = 0, UpdateList = 1, LateUpdateList = 2 };
 
     // One hook's list: only behaviours that are active, enabled and started and use the hook, in
-    // the order they were made. A behaviour that leaves during a pass leaves a hole; one that joins
-    // waits in `joining`. Both are settled before the next pass, so the pass itself is only calls.
+    // the order they were made, each beside its order so that the list is searched without reading
+    // the behaviours. A behaviour that leaves leaves a hole; one that joins waits in `joining`. Both
+    // are settled before the next pass, so the pass itself is only calls.
+    struct DispatchEntry {
+        std::uint64_t order;
+        Behaviour* behaviour;  // none: a hole
+    };
     struct DispatchList {
-        std::vector<Behaviour*> entries;
+        std::vector<DispatchEntry> entries;
         std::vector<Behaviour*> joining;
         bool holes = false;
     };
@@ -96,7 +106,11 @@ private:
     template <class Call>
     void Dispatch(Hook hook, Call call);
     void Settle(Hook hook);
+    static void PrefetchAhead(const std::vector<DispatchEntry>& entries, std::size_t i, std::size_t count);
     static std::uint8_t HookBit(int hook);
+    void EndPhase(FramePhase phase) {
+        if (phases_) phases_->End(phase);
+    }
 
     Clock clock_;
     std::unique_ptr<SettingsStore> settings_;
@@ -110,6 +124,7 @@ private:
     bool wallClock_;
     std::chrono::steady_clock::time_point wallStart_;
     World* previousCurrent_;
+    FramePhaseClock* phases_ = nullptr;
     // Declared last: the scenes go first, while everything their teardown may reach still exists.
     std::unique_ptr<Scene> templates_;
     std::unique_ptr<Scene> scene_;

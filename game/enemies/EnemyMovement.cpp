@@ -72,8 +72,8 @@ void EnemyMovement::SetCartPosition(float distanceAlongPath) {
     const engine::Path* path = m_Path.Get();
     if (!path) return;
     m_Position = path->StandardizePosition(distanceAlongPath, m_PositionUnits);
-    transform().SetPositionAndRotation(path->EvaluatePosition(m_Position, m_PositionUnits) + _pathOffSet,
-                                       path->EvaluateOrientation(m_Position, m_PositionUnits));
+    const engine::Path::Placement placement = path->EvaluatePlacement(m_Position, m_PositionUnits);
+    transform().SetPositionAndRotation(placement.position + _pathOffSet, placement.rotation);
 }
 
 void EnemyMovement::SetSlow() {

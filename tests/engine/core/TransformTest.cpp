@@ -114,7 +114,7 @@ TEST(TransformCache, CachedWorldPlacementsAlwaysMatchTheLocalValuesAfterAnyChang
     const auto unit = [&next] { return static_cast<float>(next() % 2001) / 1000.0f - 1.0f; };
     for (int step = 0; step < 400; ++step) {
         engine::Transform& node = *nodes[next() % nodes.size()];
-        switch (next() % 7) {
+        switch (next() % 8) {
             case 0: node.localPosition({unit() * 5, unit() * 5, unit() * 5}); break;
             case 1: node.localRotation(engine::QuatFromEuler({unit() * 180, unit() * 180, unit() * 180})); break;
             case 2: node.localScale({1.0f + unit() * 0.5f, 1.0f + unit() * 0.5f, 1.0f + unit() * 0.5f}); break;
@@ -125,6 +125,10 @@ TEST(TransformCache, CachedWorldPlacementsAlwaysMatchTheLocalValuesAfterAnyChang
                 node.SetParent(other == &node || other->IsChildOf(node) ? nullptr : other, next() % 2 == 0);
                 break;
             }
+            case 6:
+                node.SetPositionAndRotation({unit() * 5, unit() * 5, unit() * 5},
+                                            engine::QuatFromEuler({unit() * 90, unit() * 180, 0}));
+                break;
             default: break;  // a read only
         }
         // Read a few nodes (in no particular order) so that some caches are clean and some are not.
@@ -182,6 +186,82 @@ TEST(TransformCache, CopiesAndLoadedValuesAreSeenAtTheirNewPlaces) {
     }
     copy.transform().MarkChanged();
     EXPECT_TRUE(Near(copy.transform().GetChild(0)->position(), {7, 1, 0}));
+}
+
+// Placing an object at once does exactly what setting its position and then its rotation does, under
+// any parent.
+TEST(TransformCache, SettingPositionAndRotationAtOnceEqualsSettingThemInTurn) {
+    engine::World world;
+    const struct {
+        const char* name;
+        glm::vec3 parentPosition;
+        glm::vec3 parentDegrees;
+        glm::vec3 parentScale;
+        bool parented;
+    } cases[] = {
+        {"a root", {}, {}, {1, 1, 1}, false},
+        {"under a plain parent", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, true},
+        {"under a moved, turned and scaled parent", {3, -1, 7}, {10, 75, -20}, {2, 0.5f, 1.5f}, true},
+    };
+    const glm::vec3 where(1.25f, 2.5f, -3.75f);
+    const glm::quat how = engine::QuatFromEuler({5, 140, 30});
+    for (const auto& test : cases) {
+        engine::Transform& parent = world.scene().CreateObject("parent").transform();
+        parent.position(test.parentPosition);
+        parent.eulerAngles(test.parentDegrees);
+        parent.localScale(test.parentScale);
+        engine::Transform& inTurn = world.scene().CreateObject("in turn", test.parented ? &parent : nullptr).transform();
+        engine::Transform& atOnce = world.scene().CreateObject("at once", test.parented ? &parent : nullptr).transform();
+        (void)atOnce.position();
+        const std::uint64_t before = engine::Transform::ChangeCount();
+
+        inTurn.position(where);
+        inTurn.rotation(how);
+        atOnce.SetPositionAndRotation(where, how);
+        EXPECT_EQ(atOnce.localPosition(), inTurn.localPosition()) << test.name;
+        EXPECT_EQ(atOnce.localRotation(), inTurn.localRotation()) << test.name;
+        EXPECT_EQ(atOnce.position(), inTurn.position()) << test.name;
+        EXPECT_GT(atOnce.changeStamp(), before) << test.name;
+    }
+}
+
+// A change stops where everything below is dirty already; whatever was read since (so is clean)
+// is still reached, whether it came by a move of its own, a new parent, a copy or a removal of a
+// sibling.
+TEST(TransformCache, AChangeReachesEveryTransformReadSinceTheLastChange) {
+    engine::World world;
+    engine::Transform& lane = world.scene().CreateObject("lane").transform();
+    engine::Transform& other = world.scene().CreateObject("other").transform();
+    engine::Transform& kept = world.scene().CreateObject("kept", &lane).transform();
+    engine::Transform& leaving = world.scene().CreateObject("leaving", &lane).transform();
+    engine::Transform& removed = world.scene().CreateObject("removed", &lane).transform();
+    engine::SceneObject& original = world.templates().CreateObject("original");
+    world.templates().CreateObject("part", &original.transform()).transform().localPosition({0, 1, 0});
+
+    (void)kept.position();
+    (void)leaving.position();
+    (void)removed.position();
+    leaving.SetParent(&other, false);
+    (void)leaving.position();
+    world.scene().Destroy(removed.sceneObject());
+    world.Step();
+    engine::Transform& copy = world.scene().Instantiate(original, &lane).transform();
+    engine::Transform& copiedPart = *copy.GetChild(0);
+    EXPECT_TRUE(Near(copiedPart.position(), {0, 1, 0}));
+
+    lane.position({5, 0, 0});
+    other.position({0, 0, 9});
+    EXPECT_TRUE(Near(kept.position(), {5, 0, 0}));
+    EXPECT_TRUE(Near(leaving.position(), {0, 0, 9}));
+    EXPECT_TRUE(Near(copiedPart.position(), {5, 1, 0}));
+
+    // Read again and moved again: the same transforms follow once more.
+    lane.position({-5, 0, 0});
+    EXPECT_TRUE(Near(kept.position(), {-5, 0, 0}));
+    EXPECT_TRUE(Near(copiedPart.position(), {-5, 1, 0}));
+    lane.position({7, 0, 0});
+    EXPECT_TRUE(Near(copiedPart.position(), {7, 1, 0}));
+    EXPECT_TRUE(Near(kept.position(), {7, 0, 0}));
 }
 
 }  // namespace

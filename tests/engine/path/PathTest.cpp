@@ -170,4 +170,39 @@ TEST_F(PathTest, RepeatedWaypointsDoNotBreakTheCurve) {
     EXPECT_NEAR(path.Length(), 10.0f, 0.1f);
 }
 
+// What a walker reads each step, in one call: exactly the answers of the two calls it stands for, in
+// every unit, on open and looped paths, at the ends and past them.
+TEST_F(PathTest, APlacementIsThePositionAndTheOrientationAtOnce) {
+    for (const bool looped : {false, true}) {
+        Path& path = Curvy(looped);
+        path.transform().position({1, 2, 3});
+        path.transform().rotation(engine::QuatFromEuler({0, 30, 0}));
+        for (const PathUnits units : {PathUnits::PathUnits, PathUnits::Normalized, PathUnits::Distance}) {
+            const float end = path.MaxPosition(units);
+            for (const float position : {-0.5f * end, 0.0f, 0.13f * end, 0.5f * end, 0.99f * end, end, 1.7f * end}) {
+                const Path::Placement placement = path.EvaluatePlacement(position, units);
+                EXPECT_EQ(placement.position, path.EvaluatePosition(position, units)) << position;
+                EXPECT_EQ(placement.rotation, path.EvaluateOrientation(position, units)) << position;
+            }
+        }
+    }
+}
+
+// The path's placement is looked at again only when its transform may have moved: a move of an
+// object above it, after the path was read, is seen as well as a move of its own.
+TEST_F(PathTest, AMoveOfAnObjectAboveThePathIsNoticed) {
+    engine::SceneObject& lane = world.scene().CreateObject("Lane");
+    Path& path = MakePath({{0, 0, 0}, {0, 0, 10}});
+    path.transform().SetParent(&lane.transform(), false);
+    ExpectNear(path.EvaluatePosition(1.0f), {0, 0, 10});
+    ExpectNear(path.EvaluatePosition(1.0f), {0, 0, 10});  // read again while nothing moved
+
+    lane.transform().position({4, 0, 0});
+    ExpectNear(path.EvaluatePosition(1.0f), {4, 0, 10});
+    lane.transform().position({4, 0, 0});  // the same place again
+    ExpectNear(path.EvaluatePlacement(0.0f).position, {4, 0, 0});
+    path.transform().SetParent(nullptr, false);
+    ExpectNear(path.EvaluatePosition(1.0f), {0, 0, 10});
+}
+
 }  // namespace
