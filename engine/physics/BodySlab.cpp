@@ -25,6 +25,10 @@ btRigidBody& BodySlab::Make(btCollisionShape& shape) {
     return *new (slot->bytes) btRigidBody(info);
 }
 
+void BodySlab::Reserve(std::size_t bodies) {
+    while (capacity() < bodies) AddChunk();
+}
+
 void BodySlab::Release(btRigidBody& body) {
     body.~btRigidBody();
     auto* slot = reinterpret_cast<Slot*>(&body);

@@ -24,6 +24,8 @@ public:
 
     // A static body (mass 0) of the shape, in a free slot; a new chunk when none is free.
     btRigidBody& Make(btCollisionShape& shape);
+    // Room for at least `bodies` bodies, so that making them allocates nothing.
+    void Reserve(std::size_t bodies);
     // Ends the body and frees its slot. The body must come from this slab and be out of the world.
     void Release(btRigidBody& body);
 

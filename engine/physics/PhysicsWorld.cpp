@@ -256,6 +256,9 @@ void PhysicsWorld::Register(Collider& collider) {
     collider.physicsWorld_ = this;
     collider.index_ = colliders_.size();
     colliders_.push_back(&collider);
+    // Room for a body for every registered collider: the slab grows only when there are more
+    // colliders in play than ever before (as the collider list does), never when a body is made.
+    bodies_.Reserve(colliders_.size());
     collider.syncedParent_ = collider.transform().parent();
     collider.depth_ = DepthOf(collider.transform());
     Watch(collider);
