@@ -254,8 +254,9 @@ public:
         const auto dt = static_cast<float>(step);
         for (const Mover& mover : movers_) mover.transform->position(mover.transform->position() + mover.speed * dt);
         physics_.Simulate(world_, step);
-        physics_.DeliverContacts(world_);
+        starts_ += physics_.FindContactStarts();
     }
+    long starts() const { return starts_; }
 
 private:
     struct Mover {
@@ -265,6 +266,7 @@ private:
     engine::World& world_;
     engine::PhysicsWorld& physics_;
     std::vector<Mover> movers_;
+    long starts_ = 0;
 };
 
 constexpr int BareWarmUpFrames = 600;

@@ -82,7 +82,7 @@ private:
     // Runtime link to the physics world. None of it is described, so copies start unlinked.
     PhysicsWorld* physicsWorld_ = nullptr;  // the world this collider is registered with
     std::unique_ptr<btCollisionShape> shape_;
-    std::unique_ptr<btRigidBody> body_;     // kept across disable and enable
+    btRigidBody* body_ = nullptr;           // in the world's body slab while in the simulation
     Ref<Rigidbody> attached_;
     int attachedId_ = 0;                    // instance id of attached_, 0 for none
     int assemblyId_ = 0;                    // instance id of the outermost rigid body at or above attached_

@@ -209,7 +209,11 @@ PhysicsWorld::~PhysicsWorld() {
         collider->transform().Unwatch();
         collider->nextOnTransform_ = nullptr;
         collider->queuedForSync_ = false;
-        if (collider->inSimulation_) dynamics_->removeRigidBody(collider->body_.get());
+        if (collider->inSimulation_) {
+            dynamics_->removeRigidBody(collider->body_);
+            bodies_.Release(*collider->body_);
+            collider->body_ = nullptr;
+        }
         collider->inSimulation_ = false;
         collider->physicsWorld_ = nullptr;
         collider->attached_ = nullptr;
@@ -252,6 +256,9 @@ void PhysicsWorld::Register(Collider& collider) {
     collider.physicsWorld_ = this;
     collider.index_ = colliders_.size();
     colliders_.push_back(&collider);
+    // Room for a body for every registered collider: the slab grows only when there are more
+    // colliders in play than ever before (as the collider list does), never when a body is made.
+    bodies_.Reserve(colliders_.size());
     collider.syncedParent_ = collider.transform().parent();
     collider.depth_ = DepthOf(collider.transform());
     Watch(collider);
@@ -364,6 +371,10 @@ void PhysicsWorld::Bind(Collider& collider, const Binding& binding) {
     collider.motion_ = binding.motion;
     collider.PropertiesChanged();  // synced again in its new role at the next look
     if (binding.carriesBody) binding.body->bodyCollider_ = &collider;
+    // A body of its own while in the simulation, made afresh in the slab and set up below.
+    collider.body_ = &bodies_.Make(*collider.shape_);
+    collider.body_->setUserPointer(&collider);
+    collider.body_->setUserIndex3(collider.GetInstanceID());
     ConfigureBody(collider);
     AddToSimulation(collider);
     collider.inSimulation_ = true;
@@ -384,7 +395,7 @@ void PhysicsWorld::AddToSimulation(Collider& collider) {
 void PhysicsWorld::Refilter(Collider& collider) {
     // The broad phase decides the collider's pairs afresh. Touches that go on are not reported
     // again: they are still in touching_.
-    dynamics_->removeRigidBody(collider.body_.get());
+    dynamics_->removeRigidBody(collider.body_);
     AddToSimulation(collider);
     if (collider.motion_ == Motion::Static) collider.body_->forceActivationState(ISLAND_SLEEPING);
 }
@@ -410,6 +421,8 @@ void PhysicsWorld::Unbind(Collider& collider) {
     }
     if (body && body->bodyCollider_.Get() == &collider) body->bodyCollider_ = nullptr;
     dynamics_->removeRigidBody(&simulated);
+    bodies_.Release(simulated);
+    collider.body_ = nullptr;
     collider.inSimulation_ = false;
     collider.attached_ = nullptr;
     collider.attachedId_ = 0;
@@ -496,25 +509,19 @@ void PhysicsWorld::ApplyTrigger(Collider& collider) {
 }
 
 void PhysicsWorld::EnsureShape(Collider& collider) {
-    // Shapes and Bullet bodies are made once per collider and kept across disable and enable, so
-    // pooled objects coming back cost no new shapes.
+    // Shapes are made once per collider and kept across disable and enable, so pooled objects
+    // coming back cost no new shapes.
     if (!collider.shape_ || collider.shapeVariant_ != collider.ShapeVariant()) {
         collider.shape_ = collider.MakeShape();
         collider.shapeVariant_ = collider.ShapeVariant();
         collider.fittedExtents_ = glm::vec3(-1.0f);
         if (collider.body_) collider.body_->setCollisionShape(collider.shape_.get());
     }
-    if (!collider.body_) {
-        const btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, collider.shape_.get());
-        collider.body_ = std::make_unique<btRigidBody>(info);
-        collider.body_->setUserPointer(&collider);
-        collider.body_->setUserIndex3(collider.GetInstanceID());
-    }
 }
 
 void PhysicsWorld::RebuildShape(Collider& collider) {
     const bool wasSimulated = collider.inSimulation_;
-    if (wasSimulated) dynamics_->removeRigidBody(collider.body_.get());
+    if (wasSimulated) dynamics_->removeRigidBody(collider.body_);
     EnsureShape(collider);
     const glm::vec3 extents = collider.WorldExtents(collider.syncedScale_);
     collider.FitShape(*collider.shape_, extents);
@@ -634,13 +641,14 @@ void PhysicsWorld::Sync(Collider& collider, const Transform& transform, SyncFor 
     collider.syncedRotation_ = rotation;
     collider.syncedScale_ = scale;
     collider.syncedCenter_ = collider.center_;
+    // Out of the simulation there is no body: it is placed from the synced pose when it is made.
+    if (!collider.inSimulation_) return;
     btRigidBody& body = *collider.body_;
     const btTransform placed = bullet::ToBullet(position + rotation * (collider.center_ * scale), rotation);
     body.setWorldTransform(placed);
     // A kinematic body keeps its pose of the last step as the start of its motion, from which
     // Bullet works out the velocity it pushes with.
     if (collider.motion_ != Motion::Kinematic) body.setInterpolationWorldTransform(placed);
-    if (!collider.inSimulation_) return;
     // Moved by code: a teleport for a dynamic body, the next pose of a kinematic one; either wakes.
     if (collider.motion_ != Motion::Static) body.activate(true);
     if (purpose == SyncFor::Query || collider.motion_ == Motion::Static) dynamics_->updateSingleAabb(&body);
@@ -701,6 +709,13 @@ void PhysicsWorld::Simulate(World&, double fixedStep) {
 // ---- contacts --------------------------------------------------------------------------------
 
 void PhysicsWorld::DeliverContacts(World&) {
+    FindContactStarts();
+    // Handlers may enable, disable or move colliders; they change what the next step sees, never
+    // starts_.
+    for (std::size_t i = 0; i < starts_.size(); ++i) Deliver(starts_[i]);
+}
+
+std::size_t PhysicsWorld::FindContactStarts() {
     FindNewTouches();
     // The points are copied before any handler runs: a handler may take colliders out of the
     // simulation, and their manifolds with them.
@@ -708,9 +723,7 @@ void PhysicsWorld::DeliverContacts(World&) {
     std::swap(touching_, touchingNow_);
     forgotten_.clear();
     forgottenFilter_.fill(0);
-    // Handlers may enable, disable or move colliders; they change what the next step sees, never
-    // starts_.
-    for (std::size_t i = 0; i < starts_.size(); ++i) Deliver(starts_[i]);
+    return starts_.size();
 }
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include "engine/core/LayerMask.h"
 #include "engine/core/Object.h"
+#include "engine/physics/BodySlab.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactKeySet.h"
 #include "engine/physics/ContactPoint.h"
@@ -65,7 +66,12 @@ public:
     static PhysicsWorld* Find(const World& world);
 
     void Simulate(World& world, double fixedStep) override;
+    // The contact scan after a step (FindContactStarts), then each start to its receivers.
     void DeliverContacts(World& world) override;
+    // The scan alone: the touches of the last step compared with the step before, the starts among
+    // them with their points. Nobody is called: the starts are dropped at the next scan. Returns how
+    // many there are. For comparing the physics alone with a plain Bullet world (bench/StressBench).
+    std::size_t FindContactStarts();
 
     // The nearest collider on the ray within maxDistance whose object's layer is in the mask;
     // triggers count. On a miss, hit is reset and false returned.
@@ -191,13 +197,15 @@ private:
     static int PairGroupOf(Motion motion, bool trigger);
     static int OutermostRigidbodyId(const Rigidbody& body);
 
-    // Declared in construction order; the dynamics world goes first.
+    // Declared in construction order; the dynamics world goes first, after the bodies are out.
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<PairFilter> pairFilter_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    // The bodies of the colliders in the simulation.
+    BodySlab bodies_;
 
     // Registered colliders (enabled, on active objects). Non-owning: a collider leaves before it
     // is deleted.

@@ -90,13 +90,13 @@ void Rigidbody::isKinematic(bool value) {
 
 btRigidBody* Rigidbody::BoundBody() const {
     const Collider* collider = bodyCollider_.Get();
-    return collider && collider->inSimulation_ ? collider->body_.get() : nullptr;
+    return collider && collider->inSimulation_ ? collider->body_ : nullptr;
 }
 
 btRigidBody* Rigidbody::DynamicBody() const {
     const Collider* collider = bodyCollider_.Get();
     if (!collider || !collider->inSimulation_ || collider->motion_ != Collider::Motion::Dynamic) return nullptr;
-    return collider->body_.get();
+    return collider->body_;
 }
 
 glm::vec3 Rigidbody::velocity() const {
