@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "app/HintFollower.h"
@@ -42,8 +43,8 @@ ENGINE_REGISTER_TYPE(AutoPlayer);
 
 namespace {
 
-constexpr const char* LaneTag = "CombatLine";
-constexpr const char* OnLaneTag = "Vehicle";
+constexpr std::string_view LaneTag = "CombatLine";
+constexpr std::string_view OnLaneTag = "Vehicle";
 // How far up a lane, from the base's end of its path, a vehicle is dropped.
 constexpr float DropAlongLane = 6.0f;
 constexpr int DragMoveFrames = 6;
@@ -250,7 +251,13 @@ int AutoPlayer::LaneOf(const engine::Path* path) const {
 const AutoPlayer::SeenVehicle& AutoPlayer::SeenAt(std::size_t index, const engine::Ref<game::Entity>& entity) {
     if (index >= seenVehicles_.size()) seenVehicles_.resize(index + 1);
     SeenVehicle& seen = seenVehicles_[index];
-    if (seen.entity != entity.Handle()) {
+    if (seen.entity == entity.Handle()) return seen;
+    // Entries move up the list when one before them leaves it: look for the entity elsewhere first.
+    const auto moved = std::find_if(seenVehicles_.begin(), seenVehicles_.end(),
+                                    [&](const SeenVehicle& other) { return other.entity == entity.Handle(); });
+    if (moved != seenVehicles_.end()) {
+        seen = *moved;
+    } else {
         auto* vehicle = dynamic_cast<game::Entity_Vehicle*>(entity.Get());
         seen.entity = entity.Handle();
         seen.vehicle = vehicle;
@@ -265,15 +272,18 @@ void AutoPlayer::LookAtBoard() {
     for (std::size_t index = 0; index < entities.size(); ++index) {
         const SeenVehicle& seen = SeenAt(index, entities[index]);
         game::Entity_Vehicle* vehicle = seen.vehicle.Get();
-        if (!vehicle || !vehicle->sceneObject().activeInHierarchy() || !vehicle->currentGridBox) continue;
-        if (!vehicle->CompareTag(OnLaneTag)) {
-            if (vehicle->currentGridBox->CompareTag(LaneTag)) continue;  // dropped this frame
+        if (!vehicle || !vehicle->sceneObject().activeInHierarchy()) continue;
+        const game::GridBox* cell = vehicle->currentGridBox.Get();
+        if (!cell) continue;
+        if (!vehicle->sceneObject().CompareTag(OnLaneTag)) {
+            if (cell->sceneObject().CompareTag(LaneTag)) continue;  // dropped this frame
+            const int level = vehicle->Level();
             onBoard_.push_back(vehicle);
-            sight_.boardVehicles.push_back(vehicle->Level());
-            highestVehicleLevel_ = std::max(highestVehicleLevel_, vehicle->Level());
+            sight_.boardVehicles.push_back(level);
+            highestVehicleLevel_ = std::max(highestVehicleLevel_, level);
             continue;
         }
-        const int lane = LaneOf(vehicle->currentGridBox.Get());
+        const int lane = LaneOf(cell);
         const game::Vehicle_Combat* combat = seen.combat.Get();
         const game::Vehicle_MovementOnLine* run = vehicle->_lineMovement.Get();
         const engine::PathCart* cart = run ? run->_cart.Get() : nullptr;

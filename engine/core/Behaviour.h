@@ -18,6 +18,8 @@ class Routine;
 // override must not call the base hook.
 class Behaviour : public Component {
 public:
+    Behaviour() : Component(true) {}
+
     // A behaviour's header: its enabled flag, described apart from its fields (files write it beside
     // "fields"). Defaults are what a new behaviour has.
     struct Header {
@@ -74,5 +76,7 @@ private:
     bool queuedForStart_ = false;
     std::uint32_t firstRoutine_ = 0;  // head of this behaviour's routine list in the scheduler
 };
+
+inline Behaviour* Component::AsBehaviour() { return isBehaviour_ ? static_cast<Behaviour*>(this) : nullptr; }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class Behaviour;
 class ConstFields;
 class Fields;
 class SceneObject;
@@ -52,6 +53,9 @@ public:
     virtual void OnLayerChanged() {}
 
     const TypeInfo& GetType() const { return *type_; }
+    // This component as a behaviour, or none: activation asks this of every component of every
+    // object it passes, so it is a flag set at construction rather than a cast.
+    Behaviour* AsBehaviour();
     bool IsCreated() const { return created_; }
     // Marked by Destroy; removed at the end of the frame.
     bool IsDestroyed() const { return destroyed_; }
@@ -62,6 +66,7 @@ public:
 
 protected:
     Component() = default;
+    explicit Component(bool isBehaviour) : isBehaviour_(isBehaviour) {}
 
 private:
     friend class SceneObject;
@@ -73,6 +78,7 @@ private:
     const TypeInfo* type_ = nullptr;
     bool created_ = false;
     bool destroyed_ = false;
+    const bool isBehaviour_ = false;
 };
 
 }  // namespace engine

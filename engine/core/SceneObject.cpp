@@ -46,11 +46,11 @@ void SceneObject::Attach(std::unique_ptr<Component> component, const TypeInfo& t
     added.type_ = &type;
     components_.push_back(std::move(component));
     if (!scene_->IsLive()) return;
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&added)) scene_->world().Register(*behaviour);
+    if (Behaviour* behaviour = added.AsBehaviour()) scene_->world().Register(*behaviour);
     if (scene_->IsBuilding() || !activeInHierarchy_ || destroyed_) return;
     added.created_ = true;
     GuardedCall(&added, [&added] { added.OnCreate(); });
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&added)) behaviour->RefreshActiveAndEnabled();
+    if (Behaviour* behaviour = added.AsBehaviour()) behaviour->RefreshActiveAndEnabled();
 }
 
 void SceneObject::SetActive(bool value) {
@@ -132,14 +132,14 @@ void SceneObject::Activate() {
             GuardedCall(&component, [&component] { component.OnCreate(); });
         }
         if (i < components_.size()) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(components_[i].get())) behaviour->RefreshActiveAndEnabled();
+            if (Behaviour* behaviour = components_[i]->AsBehaviour()) behaviour->RefreshActiveAndEnabled();
         }
     }
 }
 
 void SceneObject::Deactivate() {
     for (std::size_t i = 0; i < components_.size(); ++i) {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(components_[i].get())) behaviour->RefreshActiveAndEnabled();
+        if (Behaviour* behaviour = components_[i]->AsBehaviour()) behaviour->RefreshActiveAndEnabled();
     }
 }
 
