@@ -7,6 +7,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Fields.h"
 #include "engine/core/LayerIndex.h"
 #include "engine/core/Object.h"
@@ -66,14 +67,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components_) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+            if (T* typed = ComponentCast<T>::Of(component.get())) return typed;
         }
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& component : components_) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) out.push_back(typed);
+            if (T* typed = ComponentCast<T>::Of(component.get())) out.push_back(typed);
         }
     }
     // Depth first from this object; inactive objects are skipped unless asked for.
