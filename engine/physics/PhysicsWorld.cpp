@@ -475,6 +475,10 @@ void PhysicsWorld::ConfigureBody(Collider& collider) {
             body.setDeactivationTime(0.0f);
             break;
     }
+    // A spinning body keeps its angular velocity (less its angular drag) instead of precessing the
+    // way a real top does: Bullet's implicit gyroscopic term costs a matrix solve per awake body
+    // and step, for tumbling debris whose wobble nobody sees.
+    body.setFlags(body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     collider.pulledWhileAwake_ = false;
 }
 
