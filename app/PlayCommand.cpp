@@ -81,8 +81,8 @@ int PlayCommand::Run(std::ostream& out, std::ostream& err) {
         err << "crushlane: play: --size " << size_ << " is not a size like 540x960\n";
         return ExitUsage;
     }
-    if (!screenshot_.empty() && frames_ == 0) {
-        err << "crushlane: play: --screenshot needs --frames N, the frame to take it at\n";
+    if (!screenshot_.empty() && frames_ == 0 && !replay) {
+        err << "crushlane: play: --screenshot needs --frames N (or --replay), the frame to take it at\n";
         return ExitUsage;
     }
     // A session that changes its content as it runs cannot be played back.
@@ -162,7 +162,7 @@ int PlayCommand::Run(std::ostream& out, std::ostream& err) {
     playOptions.screenshotFolder = options_.dataDir;
     playOptions.fixedFrameTime = frames_ > 0 || replay;
     if (replay) {
-        playOptions.frames = static_cast<int>(replay->frames);
+        playOptions.frames = static_cast<int>(automation_.ReplayLength(static_cast<std::uint64_t>(frames_), out));
         playOptions.windowDrivesGame = false;
     }
     playOptions.frameSeconds = [this, &world] { return automation_.BeforeFrame(world, 1.0 / 60.0); };

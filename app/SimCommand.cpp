@@ -258,12 +258,14 @@ std::unique_ptr<engine::SettingsStore> SimCommand::StartProgress() const {
 
 int SimCommand::Run(std::ostream& out, std::ostream& err) {
     if (const int problem = automation_.Prepare("sim", err)) return problem;
-    // A replay plays what was recorded: its seed, its automatic player, its length.
+    // A replay plays what was recorded: its seed, its automatic player, its length (or, with an
+    // explicit --frames, fewer frames of it).
     if (const PointerRecording* replay = automation_.replay()) {
         seed_ = replay->seed;
         noAutoPlayer_ = !replay->autoPlayerWinChance;
         winChance_ = replay->autoPlayerWinChance.value_or(winChance_);
-        frames_ = static_cast<int>(replay->frames);
+        const std::uint64_t requested = framesOption_->count() > 0 ? static_cast<std::uint64_t>(frames_) : 0;
+        frames_ = static_cast<int>(automation_.ReplayLength(requested, out));
         if (replay->builtIn && assetsFolder_.empty()) builtIn_ = true;
     } else if (automation_.LimitsLevels() && framesOption_->count() == 0) {
         frames_ = LevelRunFrameLimit;

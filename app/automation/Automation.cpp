@@ -92,6 +92,17 @@ bool Automation::AcceptsContent(std::uint64_t contentHash, const std::string& co
     return false;
 }
 
+std::uint64_t Automation::ReplayLength(std::uint64_t requested, std::ostream& out) const {
+    if (!replay_) return requested;
+    if (requested == 0) return replay_->frames;
+    if (requested > replay_->frames) {
+        out << command_ << ": --replay " << replayFile_ << " lasts " << replay_->frames << " frames; it ends there, before --frames "
+            << requested << "\n";
+        return replay_->frames;
+    }
+    return requested;
+}
+
 std::unique_ptr<engine::SettingsStore> Automation::ReplayProgress() const {
     if (!replay_) return nullptr;
     auto store = std::make_unique<engine::SettingsStore>(engine::SettingsStore::InMemory());

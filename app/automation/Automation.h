@@ -53,6 +53,10 @@ public:
     int Prepare(const std::string& command, std::ostream& err);
     // The session to replay, once prepared; its seed, content and player replace the command's.
     const PointerRecording* replay() const { return replay_ ? &*replay_ : nullptr; }
+    // The frames a replay plays: its recorded length, or `requested` when the command line asks
+    // for fewer (0: not asked), so that a replay can be stopped early, for a screenshot say. A
+    // request past the recording's end is noted on `out`: the replay ends with its recording.
+    std::uint64_t ReplayLength(std::uint64_t requested, std::ostream& out) const;
     // False, with the reason on `err`, when a replay was recorded on other content.
     bool AcceptsContent(std::uint64_t contentHash, const std::string& contentName, std::ostream& err) const;
     // The stored progress a replay starts from, in memory; none without a replay.

@@ -48,6 +48,7 @@ World::~World() {
     scene_.reset();
     templates_.reset();
     routines_.reset();
+    foundSystems_.fill(nullptr);
     systems_.clear();
     std::erase(LiveWorlds(), this);
     if (current != this) return;
@@ -66,6 +67,11 @@ World& World::Current() {
 }
 
 World* World::CurrentOrNull() { return current; }
+
+std::size_t World::NextSystemSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
 
 void World::SetTimeScale(double scale) { clock_.timeScale = std::max(0.0, scale); }
 

@@ -62,10 +62,18 @@ public:
         systems_.push_back(std::make_unique<T>(std::forward<Args>(args)...));
         return static_cast<T&>(*systems_.back());
     }
+    // The first system that is a T, or none. Input and physics facades ask many times a frame, so
+    // a system once found is remembered in its type's slot: systems are only ever added at the
+    // end, so the first match never changes while the world lasts.
     template <class T>
     T* GetSystem() const {
+        const std::size_t slot = SystemSlot<T>();
+        if (slot < foundSystems_.size() && foundSystems_[slot]) return static_cast<T*>(foundSystems_[slot]);
         for (const auto& system : systems_) {
-            if (auto* typed = dynamic_cast<T*>(system.get())) return typed;
+            if (auto* typed = dynamic_cast<T*>(system.get())) {
+                if (slot < foundSystems_.size()) foundSystems_[slot] = typed;
+                return typed;
+            }
         }
         return nullptr;
     }
@@ -108,6 +116,13 @@ private:
     void Settle(Hook hook);
     static void PrefetchAhead(const std::vector<DispatchEntry>& entries, std::size_t i, std::size_t count);
     static std::uint8_t HookBit(int hook);
+    // A small number per system type asked for, in order of first ask (shared by all worlds).
+    static std::size_t NextSystemSlot();
+    template <class T>
+    static std::size_t SystemSlot() {
+        static const std::size_t slot = NextSystemSlot();
+        return slot;
+    }
     void EndPhase(FramePhase phase) {
         if (phases_) phases_->End(phase);
     }
@@ -116,6 +131,9 @@ private:
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
+    // Per system type (SystemSlot): the system GetSystem found, as the T* it returned. Types past
+    // the last slot are searched every time.
+    mutable std::array<void*, 32> foundSystems_{};
     // Non-owning views of the live behaviours; a behaviour leaves them before it is deleted.
     std::array<DispatchList, 3> dispatch_;
     std::vector<Behaviour*> startQueue_;

@@ -48,21 +48,41 @@ Button* UIInput::TopmostIn(const Transform& node, glm::vec2 screenPoint, bool is
     return nullptr;
 }
 
-// Most presses land on the board, away from every button: then no layer needs to be searched.
-// A button without a rectangle is left to the search, which reports it.
-bool UIInput::AnyButtonMayCover(glm::vec2 screenPoint) const {
+// Most presses land on the board, away from every button, and most of the rest on one button
+// alone: then no layer needs to be searched. A button without a rectangle is left to the search,
+// which reports it.
+UIInput::Cover UIInput::ButtonsCovering(glm::vec2 screenPoint) const {
+    Cover cover;
     for (const Ref<Button>& entry : Button::Enabled()) {
-        const Button* button = entry.Get();
+        Button* button = entry.Get();
         if (!button || &button->world() != world_ || !button->isActiveAndEnabled()) continue;
         const UIElement* element = button->GetComponent<UIElement>();
-        if (!element || element->ContainsScreenPoint(screenPoint)) return true;
+        if (element && !element->ContainsScreenPoint(screenPoint)) continue;
+        if (!element || cover.only) return {nullptr, true};
+        cover.only = button;
+    }
+    return cover;
+}
+
+// What the layer search would find when `button` is the only one under the point: the button
+// itself if the nearest canvas at or above it is one of this frame's layers (the search stops at
+// every canvas below a layer's root), else nothing.
+bool UIInput::OnALayer(const Button& button) const {
+    for (const Transform* node = &button.transform(); node; node = node->parent()) {
+        if (!node->sceneObject().GetComponent<Canvas>()) continue;
+        for (const Canvas* canvas : canvases_) {
+            if (&canvas->sceneObject() == &node->sceneObject()) return true;
+        }
+        return false;
     }
     return false;
 }
 
 Button* UIInput::ButtonAt(glm::vec2 screenPoint) const {
-    if (!AnyButtonMayCover(screenPoint)) return nullptr;
+    const Cover cover = ButtonsCovering(screenPoint);
+    if (!cover.only && !cover.several) return nullptr;
     Canvas::CollectInDrawOrder(*world_, canvases_);
+    if (!cover.several) return OnALayer(*cover.only) ? cover.only : nullptr;
     for (auto canvas = canvases_.rbegin(); canvas != canvases_.rend(); ++canvas) {
         if (Button* found = TopmostIn((*canvas)->transform(), screenPoint, true)) return found;
     }

@@ -43,7 +43,14 @@ public:
     static bool IsPointerOverUI();
 
 private:
-    bool AnyButtonMayCover(glm::vec2 screenPoint) const;
+    // The enabled buttons of this world that may lie under a point: none, the only one, or several
+    // (a button without a rectangle counts as several, for the search to report it).
+    struct Cover {
+        Button* only = nullptr;
+        bool several = false;
+    };
+    Cover ButtonsCovering(glm::vec2 screenPoint) const;
+    bool OnALayer(const Button& button) const;
     static Button* TopmostIn(const Transform& node, glm::vec2 screenPoint, bool isLayerRoot);
 
     World* world_;

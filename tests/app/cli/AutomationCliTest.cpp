@@ -191,6 +191,45 @@ TEST_F(Automation, ARecordedSessionReplaysToTheSameTrace) {
     EXPECT_EQ(saved.at("events").at(0).at(2), 540);
 }
 
+TEST_F(Automation, AnExplicitFramesStopsAReplayEarlyAndItsOwnLengthIsTheDefault) {
+    const fs::path recording = scratch_ / "session.json";
+    const fs::path original = scratch_ / "original.jsonl";
+    const Result record = Run({"sim", "--frames", "400", "--seed", "4", "--win-chance", "1", "--record",
+                               recording.string(), "--trace", original.string(), "--hash-every", "7"});
+    ASSERT_EQ(record.exitCode, 0) << record.err;
+    const std::string trace = ReadFile(original);
+    // The recorded run has a level's start and the automatic player's first actions in it.
+    ASSERT_NE(trace.find(R"("event":"level_started")"), std::string::npos) << trace;
+    ASSERT_NE(trace.find(R"("event":"purchase")"), std::string::npos) << trace;
+    struct Case {
+        std::vector<std::string> frames;
+        int played;
+        bool pastTheEnd;
+    };
+    const Case cases[] = {
+        {{}, 400, false},
+        {{"--frames", "0"}, 400, false},
+        {{"--frames", "1"}, 1, false},
+        {{"--frames", "150"}, 150, false},
+        {{"--frames", "400"}, 400, false},
+        {{"--frames", "401"}, 400, true},
+    };
+    for (const Case& c : cases) {
+        const fs::path replayed = scratch_ / "replayed.jsonl";
+        std::vector<std::string> args{"sim", "--replay", recording.string(), "--trace", replayed.string(),
+                                      "--hash-every", "7"};
+        args.insert(args.end(), c.frames.begin(), c.frames.end());
+        const Result replay = Run(args);
+        const std::string label = c.frames.empty() ? "no --frames" : c.frames[0] + " " + c.frames[1];
+        ASSERT_EQ(replay.exitCode, 0) << label << "\n" << replay.err;
+        EXPECT_NE(replay.out.find("after " + std::to_string(c.played) + " frames:"), std::string::npos)
+            << label << "\n" << replay.out;
+        EXPECT_EQ(ReadFile(replayed), TraceUpTo(trace, c.played)) << label;
+        EXPECT_EQ(replay.out.find("lasts 400 frames; it ends there, before --frames") != std::string::npos, c.pastTheEnd)
+            << label << "\n" << replay.out;
+    }
+}
+
 TEST_F(Automation, AReplayOnChangedContentIsRefused) {
     const fs::path assets = AssetsWithShop();
     const fs::path recording = scratch_ / "session.json";

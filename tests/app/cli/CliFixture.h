@@ -13,6 +13,7 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +37,18 @@ using test_support::LineIn;
 using test_support::LineOf;
 using test_support::ReadFile;
 using test_support::ReplaceInFile;
+
+// The lines of a trace (JSON Lines, each starting with {"frame":N,...) up to the end of frame `last`.
+inline std::string TraceUpTo(const std::string& trace, int last) {
+    std::string kept;
+    std::istringstream in(trace);
+    const std::string lead = R"({"frame":)";
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_EQ(line.compare(0, lead.size(), lead), 0) << line;
+        if (std::stoi(line.substr(lead.size())) <= last) kept += line + "\n";
+    }
+    return kept;
+}
 
 // Starts the crushlane binary with stdout and stderr going to files (no pipes to drain, so no
 // deadlock however much it prints).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -128,6 +129,31 @@ TEST(PointerFacade, AWorldWithoutAPointerHasNothingPressed) {
     EXPECT_FALSE(engine::Input::GetMouseButton(0));
     EXPECT_EQ(engine::Input::mousePosition(), glm::vec3(0));
     EXPECT_EQ(engine::PointerInput::Find(world), nullptr);  // reading input never adds the pointer
+}
+
+// Input reads the current world's own pointer, whichever worlds came and went before: a world
+// made where an old one lay, or one given a pointer late, never sees another world's pointer.
+TEST(PointerFacade, EachWorldReadsItsOwnPointer) {
+    std::optional<engine::World> first(std::in_place);
+    engine::PointerInput::Of(*first).QueuePress({1, 1});
+    first->Step();
+    ASSERT_TRUE(engine::Input::GetMouseButton(0));
+    {
+        engine::World second;  // current while it lasts
+        EXPECT_FALSE(engine::Input::GetMouseButton(0));
+        EXPECT_EQ(engine::PointerInput::Find(second), nullptr);
+        engine::PointerInput& late = engine::PointerInput::Of(second);
+        EXPECT_EQ(engine::PointerInput::Find(second), &late);
+        late.QueuePress({2, 2});
+        second.Step();
+        EXPECT_EQ(engine::Input::mousePosition(), glm::vec3(2, 2, 0));
+        EXPECT_NE(engine::PointerInput::Find(*first), &late);
+    }
+    EXPECT_EQ(engine::Input::mousePosition(), glm::vec3(1, 1, 0));
+    first.reset();
+    first.emplace();  // a new world where the first one lay
+    EXPECT_EQ(engine::PointerInput::Find(*first), nullptr);
+    EXPECT_FALSE(engine::Input::GetMouseButton(0));
 }
 
 TEST_F(PointerPath, OnlyThePrimaryButtonIsEverDown) {

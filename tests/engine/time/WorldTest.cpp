@@ -61,3 +61,47 @@ TEST(Worlds, TheWorldBeforeComesBackEvenWhenANewerOneWentFirst) {
 }
 
 }  // namespace
+
+namespace systems_test {
+
+struct Ticker : engine::WorldSystem {};
+struct FastTicker final : Ticker {};
+struct Painter final : engine::WorldSystem {};
+// A facet some systems also have, reached by a cross-cast from WorldSystem.
+struct Named {
+    virtual ~Named() = default;
+    int id = 7;
+};
+struct NamedTicker final : engine::WorldSystem, Named {};
+
+}  // namespace systems_test
+
+// A system is found by its own type or a base: always the first one added that is one, asked once
+// or many times, before or after others are added, and only in its own world.
+TEST(Worlds, GetSystemFindsTheFirstSystemOfATypeInItsOwnWorld) {
+    using namespace systems_test;
+    World world;
+    EXPECT_EQ(world.GetSystem<Ticker>(), nullptr);
+    Painter& painter = world.AddSystem<Painter>();
+    EXPECT_EQ(world.GetSystem<Ticker>(), nullptr);
+    FastTicker& fast = world.AddSystem<FastTicker>();
+    for (int ask = 0; ask < 2; ++ask) {
+        EXPECT_EQ(world.GetSystem<Ticker>(), &fast);
+        EXPECT_EQ(world.GetSystem<FastTicker>(), &fast);
+        EXPECT_EQ(world.GetSystem<Painter>(), &painter);
+    }
+    world.AddSystem<Ticker>();  // a later one of the same base does not take over
+    EXPECT_EQ(world.GetSystem<Ticker>(), &fast);
+    EXPECT_EQ(world.GetSystem<Named>(), nullptr);
+    NamedTicker& named = world.AddSystem<NamedTicker>();
+    for (int ask = 0; ask < 2; ++ask) {
+        ASSERT_EQ(world.GetSystem<Named>(), static_cast<Named*>(&named));
+        EXPECT_EQ(world.GetSystem<Named>()->id, 7);
+    }
+    World other;
+    EXPECT_EQ(other.GetSystem<Painter>(), nullptr);
+    EXPECT_EQ(other.GetSystem<Ticker>(), nullptr);
+    Painter& otherPainter = other.AddSystem<Painter>();
+    EXPECT_EQ(other.GetSystem<Painter>(), &otherPainter);
+    EXPECT_EQ(world.GetSystem<Painter>(), &painter);
+}

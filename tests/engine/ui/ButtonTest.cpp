@@ -242,6 +242,36 @@ TEST_F(ButtonClicks, AButtonIsPressedHoweverItComesIntoPlay) {
     }
 }
 
+// A press finds a button only through a layer: a button under no canvas, or whose nearest canvas
+// is switched off, is not pressed even when it is the only one under the point.
+TEST_F(ButtonClicks, OnlyAButtonOnALayerIsFoundEvenWhenItIsTheOnlyOneThere) {
+    struct Case {
+        const char* where;
+        bool canvasEnabled;  // of the canvas the button's parent carries (if any)
+        bool parentHasCanvas;
+        bool parentUnderCanvas;
+        bool found;
+    };
+    const Case cases[] = {
+        {"under a nested canvas", true, true, true, true},
+        {"under a switched-off nested canvas", false, true, true, false},
+        {"under a root canvas of its own", true, true, false, true},
+        {"under no canvas at all", true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        auto& parent = world.scene().CreateObject("Holder", c.parentUnderCanvas ? &canvas.transform() : nullptr);
+        if (c.parentHasCanvas) parent.AddComponent<engine::Canvas>().enabled(c.canvasEnabled);
+        auto& button = MakeButton("Lone", {540, 300}, {200, 100}, &parent.transform());
+        const int clicks = Clicks(button);
+        ASSERT_TRUE(button.CoversScreenPoint({540, 300}));
+        Tap({540, 300});
+        EXPECT_EQ(Count(clicks), c.found ? 1 : 0);
+        EXPECT_EQ(ui.ButtonAt({540, 300}), c.found ? &button : nullptr);
+        parent.SetActive(false);  // out of the way of the next case
+    }
+}
+
 // Board input in the same frame as a click that hid its button.
 class BoardProbe : public engine::Behaviour {
 public:

@@ -90,6 +90,36 @@ TEST_F(PlayWindow, ASessionRecordedInTheWindowReplaysHeadlessAndInTheWindowToThe
     EXPECT_EQ(Settings({"get", "Level"}).out, "5\n");
 }
 
+TEST_F(PlayWindow, AnExplicitFramesStopsAReplayWhereItsScreenshotIsTaken) {
+    const fs::path script = scratch_ / "press.txt";
+    std::ofstream(script) << "wait 2\ntap 135 240\ndrag 60 100 200 300 6\nwait 2\n";
+    const fs::path recording = scratch_ / "session.json";
+    const fs::path played = scratch_ / "played.jsonl";
+    ASSERT_EQ(Run({"--data-dir", dataDir_.string(), "play", "--frames", "30", "--size", "270x480", "--script",
+                   script.string(), "--record", recording.string(), "--trace", played.string(), "--hash-every", "1"})
+                  .exitCode,
+              0);
+    // Mid-replay: the picture of frame 12, and the trace of the first 12 frames.
+    const fs::path shot = scratch_ / "mid.png";
+    const fs::path watched = scratch_ / "watched.jsonl";
+    const Result early = Run({"--data-dir", dataDir_.string(), "play", "--replay", recording.string(), "--frames", "12",
+                              "--screenshot", shot.string(), "--trace", watched.string(), "--hash-every", "1"});
+    ASSERT_EQ(early.exitCode, 0) << early.err;
+    EXPECT_NE(early.out.find("screenshot written to " + shot.string()), std::string::npos) << early.out;
+    render::PngImage picture;
+    std::string error;
+    ASSERT_TRUE(render::PngFile::Read(shot, picture, error)) << error;
+    EXPECT_EQ(picture.width, 270);
+    const std::string trace = ReadFile(played);
+    EXPECT_EQ(ReadFile(watched), TraceUpTo(trace, 12));
+    EXPECT_NE(TraceUpTo(trace, 12), trace);
+    // Without --frames the replay runs its recorded length and the screenshot shows its last frame.
+    const Result whole = Run({"--data-dir", dataDir_.string(), "play", "--replay", recording.string(), "--screenshot",
+                              shot.string(), "--trace", watched.string(), "--hash-every", "1"});
+    ASSERT_EQ(whole.exitCode, 0) << whole.err;
+    EXPECT_EQ(ReadFile(watched), trace);
+}
+
 void Replace(const fs::path& file, const std::string& from, const std::string& to) {
     std::string text = ReadFile(file);
     const std::size_t at = text.find(from);
