@@ -42,6 +42,18 @@ std::array<glm::vec3, 4> Shifted(std::array<glm::vec3, 4> corners, glm::vec3 by)
 
 glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * t; }
 
+// The raster size at which the widest line of `text` fits `width` pixels: `pixelSize` when it
+// fits already, else smaller, so that a label never spills over what stands beside it (a "Max"
+// where the layout has room for a digit).
+int FittingSize(TextDrawer& drawer, std::string_view text, int pixelSize, float width) {
+    if (!(width > 0.0f)) return pixelSize;
+    const float measured = drawer.Measure(text, pixelSize).x;
+    if (measured <= width) return pixelSize;
+    int size = std::max(GlyphCache::MinimumPixelSize, static_cast<int>(static_cast<float>(pixelSize) * width / measured));
+    while (size > GlyphCache::MinimumPixelSize && drawer.Measure(text, size).x > width) --size;
+    return size;
+}
+
 }  // namespace
 
 UIRenderer::UIRenderer() { canvases_.reserve(16); }
@@ -196,7 +208,8 @@ void UIRenderer::DrawText(const engine::Text& label) {
     const glm::vec3 upEdge = corners[1] - corners[0];
     const glm::vec2 box{glm::length(rightEdge), glm::length(upEdge)};
     const float pixelsPerUnit = std::abs(label.transform().lossyScale().y);
-    const int pixelSize = GlyphCache::ClampSize(static_cast<float>(label.fontSize()) * pixelsPerUnit);
+    const int pixelSize =
+        FittingSize(*text_, label.text(), GlyphCache::ClampSize(static_cast<float>(label.fontSize()) * pixelsPerUnit), box.x);
 
     TextDrawer::Frame frame;
     frame.origin = corners[0];

@@ -7,6 +7,7 @@
 #include "engine/assets/LoadReport.h"
 #include "engine/core/ClosestNames.h"
 #include "engine/core/LayerCollisions.h"
+#include "engine/physics/SimulationBounds.h"
 
 namespace engine {
 
@@ -14,7 +15,17 @@ using json = Json;
 
 namespace {
 
-const std::vector<std::string> Keys = {"layers", "ignoredLayerCollisions", "tags", "startScene"};
+const std::vector<std::string> Keys = {"layers", "ignoredLayerCollisions", "simulationBounds", "tags", "startScene"};
+const std::vector<std::string> BoundsKeys = {"min", "max"};
+
+bool ReadPoint(const Json& value, glm::vec3& point) {
+    if (!value.is_array() || value.size() != 3) return false;
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        if (!value[axis].is_number()) return false;
+        point[static_cast<glm::length_t>(axis)] = value[axis].get<float>();
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -54,6 +65,48 @@ void ProjectSettings::ReadIgnoredLayerCollisions(const JsonDocument& document, c
     }
 }
 
+// { "min": [x, y, z], "max": [x, y, z] }, in world units, min not above max on any axis.
+void ProjectSettings::ReadSimulationBounds(const JsonDocument& document, const Json& box, LoadReport& report) {
+    auto error = [&](const json& at, const std::string& field, const std::string& message) {
+        report.Add({document.file(), document.LineOf(at), {}, field, message});
+    };
+    const std::string like = "like { \"min\": [-120, -5, -100], \"max\": [120, 30, 140] }";
+    if (!box.is_object()) {
+        error(box, "simulationBounds", "expected the corners of a box, " + like + ", got " + DescribeJsonValue(box));
+        return;
+    }
+    bool complete = true;
+    for (auto it = box.begin(); it != box.end(); ++it) {
+        if (std::find(BoundsKeys.begin(), BoundsKeys.end(), it.key()) == BoundsKeys.end()) {
+            error(it.value(), "simulationBounds." + it.key(),
+                  "unknown key" + ClosestNames::HintAfter(it.key(), BoundsKeys) + " (the bounds have min and max)");
+            complete = false;
+        }
+    }
+    glm::vec3 corners[2]{};
+    for (std::size_t i = 0; i < BoundsKeys.size(); ++i) {
+        const std::string& key = BoundsKeys[i];
+        const auto found = box.find(key);
+        if (found == box.end()) {
+            error(box, "simulationBounds." + key, "missing: the bounds need both corners, " + like);
+            complete = false;
+        } else if (!ReadPoint(*found, corners[i])) {
+            error(*found, "simulationBounds." + key, "expected three numbers [x, y, z], got " + DescribeJsonValue(*found));
+            complete = false;
+        }
+    }
+    if (!complete) return;
+    const glm::vec3& min = corners[0];
+    const glm::vec3& max = corners[1];
+    if (!(min.x <= max.x && min.y <= max.y && min.z <= max.z)) {
+        error(box, "simulationBounds", "min lies above max on an axis: the box is empty");
+        return;
+    }
+    hasSimulationBounds = true;
+    simulationBoundsMin = min;
+    simulationBoundsMax = max;
+}
+
 ProjectSettings ProjectSettings::Read(const JsonDocument& document, LoadReport& report) {
     ProjectSettings settings;
     settings.loaded = true;
@@ -71,7 +124,7 @@ ProjectSettings ProjectSettings::Read(const JsonDocument& document, LoadReport& 
         if (std::find(Keys.begin(), Keys.end(), it.key()) == Keys.end()) {
             error(it.value(), it.key(),
                   "unknown key" + ClosestNames::HintAfter(it.key(), Keys) +
-                      " (the project table has layers, ignoredLayerCollisions, tags, startScene)");
+                      " (the project table has layers, ignoredLayerCollisions, simulationBounds, tags, startScene)");
         }
     }
     if (const auto layers = root.find("layers"); layers != root.end()) {
@@ -97,6 +150,9 @@ ProjectSettings ProjectSettings::Read(const JsonDocument& document, LoadReport& 
     }
     if (const auto ignored = root.find("ignoredLayerCollisions"); ignored != root.end()) {
         settings.ReadIgnoredLayerCollisions(document, *ignored, report);
+    }
+    if (const auto bounds = root.find("simulationBounds"); bounds != root.end()) {
+        settings.ReadSimulationBounds(document, *bounds, report);
     }
     if (const auto tags = root.find("tags"); tags != root.end()) {
         settings.tagsLine = document.LineOf(*tags);
@@ -142,6 +198,11 @@ void ProjectSettings::ApplyLayers() const {
     Layers::Reset();
     for (int i = 0; i < Layers::Count; ++i) Layers::SetName(i, layers[static_cast<std::size_t>(i)]);
     for (const auto& [first, second] : ignoredLayerCollisions) LayerCollisions::Ignore(first, second);
+    if (hasSimulationBounds) {
+        SimulationBounds::Set(simulationBoundsMin, simulationBoundsMax);
+    } else {
+        SimulationBounds::Reset();
+    }
 }
 
 }  // namespace engine

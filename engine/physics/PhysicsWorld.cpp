@@ -15,6 +15,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Ray.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/SimulationBounds.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/World.h"
 
@@ -475,6 +476,10 @@ void PhysicsWorld::ConfigureBody(Collider& collider) {
             body.setDeactivationTime(0.0f);
             break;
     }
+    // A spinning body keeps its angular velocity (less its angular drag) instead of precessing the
+    // way a real top does: Bullet's implicit gyroscopic term costs a matrix solve per awake body
+    // and step, for tumbling debris whose wobble nobody sees.
+    body.setFlags(body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     collider.pulledWhileAwake_ = false;
 }
 
@@ -666,9 +671,14 @@ void PhysicsWorld::Reparented(Collider& collider) {
 }
 
 void PhysicsWorld::PullDynamicBodies() {
+    const bool bounded = SimulationBounds::bounded();
     for (Collider* collider : dynamic_) {
-        const btRigidBody& body = *collider->body_;
-        const bool awake = body.isActive();
+        btRigidBody& body = *collider->body_;
+        bool awake = body.isActive();
+        if (awake && bounded && !SimulationBounds::Contains(bullet::ToGlm(body.getWorldTransform().getOrigin()))) {
+            Park(body);
+            awake = false;
+        }
         // A body that has just fallen asleep is written once more, then left until it wakes.
         if (!awake && !collider->pulledWhileAwake_) continue;
         collider->pulledWhileAwake_ = awake;
@@ -682,6 +692,14 @@ void PhysicsWorld::PullDynamicBodies() {
         collider->syncedPosition_ = transform.position();
         collider->syncedRotation_ = transform.rotation();
     }
+}
+
+void PhysicsWorld::Park(btRigidBody& body) {
+    // Asleep on its own it stays so: Bullet wakes it only when something moves into it or code
+    // moves or pushes it, and then the next step parks it again unless it is back inside.
+    body.setLinearVelocity(Zero);
+    body.setAngularVelocity(Zero);
+    body.forceActivationState(ISLAND_SLEEPING);
 }
 
 void PhysicsWorld::InsertDynamic(Collider& collider) {

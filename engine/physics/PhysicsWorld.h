@@ -38,7 +38,8 @@ struct RaycastHit;
 // The physics of one world, backed by Bullet. Added to a world the first time a collider or rigid
 // body there is enabled. Each physics step it pushes the transforms of colliders into the
 // simulation (so objects moved by code, tweens or path carts are seen where they are), steps once,
-// writes dynamic bodies back to their transforms, and then reports the contacts that started.
+// writes dynamic bodies back to their transforms (parking those that left the simulation bounds,
+// engine::SimulationBounds), and then reports the contacts that started.
 //
 // Pairs of colliders on layers that the project's collision matrix ignores (engine::LayerCollisions)
 // are never made: they neither touch, push nor report each other.
@@ -183,7 +184,10 @@ private:
     // may have changed too (it was queued, or is new).
     void Sync(Collider& collider, const Transform& transform, SyncFor purpose, bool changed);
     void Reparented(Collider& collider);
+    // Writes the awake dynamic bodies back to their transforms; those outside the simulation
+    // bounds are parked first (engine::SimulationBounds).
     void PullDynamicBodies();
+    static void Park(btRigidBody& body);
     void InsertDynamic(Collider& collider);
     void EraseDynamic(const Collider& collider);
 

@@ -14,6 +14,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SimulationBounds.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/time/World.h"
 
@@ -55,8 +56,14 @@ public:
 // A world with one physics step per frame (frames of 0.02 s) and helpers to build bodies.
 class PhysicsFixture : public ::testing::Test {
 protected:
-    PhysicsFixture() { engine::Layers::Reset(); }
-    ~PhysicsFixture() override { engine::Layers::Reset(); }
+    PhysicsFixture() {
+        engine::Layers::Reset();
+        engine::SimulationBounds::Reset();
+    }
+    ~PhysicsFixture() override {
+        engine::Layers::Reset();
+        engine::SimulationBounds::Reset();
+    }
 
     engine::World world;
 

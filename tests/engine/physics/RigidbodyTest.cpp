@@ -110,6 +110,25 @@ TEST_F(Rigidbodies, AnImpulseAtAPointAlsoTurnsTheBody) {
     EXPECT_NEAR(body.angularVelocity().x, 0.0f, 1e-5f);
 }
 
+TEST_F(Rigidbodies, AFreeBodyKeepsItsSpinWithoutAngularDragWhateverItsShape) {
+    // A lopsided box spun about an axis that is none of its own: no precession, no wobble.
+    auto& box = Box("plank", {0, 0, 0}, {0.2f, 1.0f, 3.0f});
+    auto& body = Body(box, false, false, 2.0f);
+    body.angularDrag(0.0f);
+    const glm::vec3 spin(1.0f, 2.0f, 3.0f);
+    body.angularVelocity(spin);
+    Steps(50);
+    const glm::vec3 after = body.angularVelocity();
+    EXPECT_NEAR(after.x, spin.x, 1e-4f);
+    EXPECT_NEAR(after.y, spin.y, 1e-4f);
+    EXPECT_NEAR(after.z, spin.z, 1e-4f);
+    EXPECT_NE(glm::vec3(box.transform().rotation() * glm::vec3(0, 0, 1)), glm::vec3(0, 0, 1));  // it did turn
+
+    body.angularDrag(1.0f);  // drag still slows it
+    Steps(50);
+    EXPECT_LT(glm::length(body.angularVelocity()), glm::length(spin) * 0.5f);
+}
+
 TEST_F(Rigidbodies, GravityPullsDynamicBodiesOnlyAndTheirTransformsFollow) {
     auto& falling = Body(Sphere("falling", {0, 0, 0}), false, true);
     auto& floating = Body(Sphere("floating", {5, 0, 0}), false, false);

@@ -235,6 +235,47 @@ TEST_F(InterfaceDrawing, TextDrawsInsideItsRectangleOnly) {
     EXPECT_GE(renderer->stats().glyphs, 7);
 }
 
+// A label too wide for its rectangle is drawn smaller, inside it; one that fits keeps its size.
+TEST_F(InterfaceDrawing, ALineTooWideForItsRectangleShrinksToFitIt) {
+    struct Case {
+        const char* text;
+        float width;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"Max", 40.0f, true},
+        {"Purchased Vehicles", 120.0f, true},
+        {"Max", 120.0f, false},
+    };
+    for (const Case& c : cases) {
+        engine::UIElement& element = MakeElement(*canvas, "Value", {{0, 0}, {0, 0}, {60, 200}, {c.width, 60}});
+        auto& label = element.sceneObject().AddComponent<engine::Text>();
+        label.text(c.text);
+        label.fontSize(36);
+        element.sceneObject().SetActive(true);
+        const render::PngImage picture = Frame();
+        int inside = 0;
+        int outside = 0;
+        int lowest = Height;
+        int highest = 0;
+        for (int y = 0; y < Height; ++y) {
+            for (int x = 0; x < Width; ++x) {
+                if (Near(At(picture, {x, y}), Background, 6)) continue;
+                const bool inRect = x >= 60 - 3 && x < 60 + c.width + 3;  // with its outline
+                (inRect ? inside : outside) += 1;
+                lowest = std::min(lowest, y);
+                highest = std::max(highest, y);
+            }
+        }
+        EXPECT_GT(inside, 40) << c.text;
+        EXPECT_EQ(outside, 0) << c.text << " in " << c.width;
+        // "Max" stands about 28 pixels tall at 36; shrunk, it is plainly lower.
+        EXPECT_EQ(highest - lowest < 22, c.shrinks) << c.text << ": " << highest - lowest << " pixels tall";
+        world->scene().Destroy(element.sceneObject());
+        Frame();
+    }
+}
+
 TEST_F(InterfaceDrawing, ResizingTheWindowKeepsACornerElementInItsCorner) {
     // Pinned 10 pixels in from the top-right corner.
     engine::UIElement& element = MakeElement(*canvas, "Coins", {{1, 1}, {1, 1}, {-10, -10}, {40, 40}});
