@@ -26,8 +26,8 @@ constexpr float MinimumDepth = 1e-6f;
 }  // namespace
 
 ENGINE_DESCRIBE(Camera, self, fields) {
-    fields("fieldOfView", self.fieldOfView_)("nearClipPlane", self.nearClipPlane_)("farClipPlane", self.farClipPlane_)(
-        "backgroundColor", self.backgroundColor_);
+    fields("fieldOfView", self.fieldOfView_)("minimumAspect", self.minimumAspect_)("nearClipPlane", self.nearClipPlane_)(
+        "farClipPlane", self.farClipPlane_)("backgroundColor", self.backgroundColor_);
 }
 
 void Camera::OnEnable() { EnabledRegistry<Camera>::Add(*this); }
@@ -53,7 +53,13 @@ float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_
 Camera::Lens Camera::ValidLens() const {
     const bool valid = fieldOfView_ > 0.0f && fieldOfView_ < 180.0f && nearClipPlane_ > 0.0f &&
                        farClipPlane_ > nearClipPlane_ && std::isfinite(farClipPlane_);
-    if (valid) return {std::tan(glm::radians(fieldOfView_) * 0.5f), nearClipPlane_, farClipPlane_};
+    if (valid) {
+        float tanHalfFov = std::tan(glm::radians(fieldOfView_) * 0.5f);
+        // Narrower than the framing's aspect: as much across as at that aspect, more up and down.
+        const float screenAspect = aspect();
+        if (std::isfinite(minimumAspect_) && screenAspect < minimumAspect_) tanHalfFov *= minimumAspect_ / screenAspect;
+        return {tanHalfFov, nearClipPlane_, farClipPlane_};
+    }
     badLens_.Report(this, [&] {
         return "The camera on '" + name() +
                "' needs a field of view between 0 and 180 degrees and 0 < near < far clip planes; the defaults are "

@@ -26,6 +26,11 @@ public:
     // Vertical field of view in degrees.
     float fieldOfView() const { return fieldOfView_; }
     void fieldOfView(float degrees) { fieldOfView_ = degrees; }
+    // On a screen narrower than this aspect (width / height), the vertical field of view opens up
+    // so that the view is as wide as it is at this aspect: a scene framed for a 9:16 phone keeps
+    // its sides on a taller one. 0 (the default): the field of view holds on every screen.
+    float minimumAspect() const { return minimumAspect_; }
+    void minimumAspect(float value) { minimumAspect_ = value; }
     float nearClipPlane() const { return nearClipPlane_; }
     void nearClipPlane(float distance) { nearClipPlane_ = distance; }
     float farClipPlane() const { return farClipPlane_; }
@@ -64,6 +69,7 @@ private:
     glm::vec3 ToCameraSpace(const glm::vec3& worldPoint) const;
 
     float fieldOfView_ = 60.0f;
+    float minimumAspect_ = 0.0f;
     float nearClipPlane_ = 0.3f;
     float farClipPlane_ = 1000.0f;
     Color backgroundColor_{0.19f, 0.3f, 0.47f, 1.0f};

@@ -19,8 +19,8 @@ ENGINE_REGISTER_TYPE(Canvas);
 
 ENGINE_DESCRIBE(Canvas, self, fields) {
     fields("scaleMode", self.scaleMode_)("referenceResolution", self.referenceResolution_)(
-        "matchWidthOrHeight", self.matchWidthOrHeight_)("scaleFactor", self.scaleFactor_)("sortingOrder",
-                                                                                          self.sortingOrder_);
+        "matchWidthOrHeight", self.matchWidthOrHeight_)("screenMatchMode", self.screenMatchMode_)(
+        "scaleFactor", self.scaleFactor_)("sortingOrder", self.sortingOrder_);
 }
 
 void Canvas::Report(const char* problem) const {
@@ -37,9 +37,12 @@ float Canvas::scale() const {
         Report("has a reference resolution that is not positive");
         return 1.0f;
     }
+    const float widthRatio = static_cast<float>(Screen::width()) / referenceResolution_.x;
+    const float heightRatio = static_cast<float>(Screen::height()) / referenceResolution_.y;
+    if (screenMatchMode_ == CanvasScreenMatchMode::Expand) return std::min(widthRatio, heightRatio);
     const float match = std::isfinite(matchWidthOrHeight_) ? std::clamp(matchWidthOrHeight_, 0.0f, 1.0f) : 0.0f;
-    const float widthLog = std::log2(static_cast<float>(Screen::width()) / referenceResolution_.x);
-    const float heightLog = std::log2(static_cast<float>(Screen::height()) / referenceResolution_.y);
+    const float widthLog = std::log2(widthRatio);
+    const float heightLog = std::log2(heightRatio);
     return std::exp2(widthLog + (heightLog - widthLog) * match);
 }
 
@@ -81,6 +84,10 @@ void Canvas::referenceResolution(const glm::vec2& value) {
 }
 void Canvas::matchWidthOrHeight(float value) {
     matchWidthOrHeight_ = value;
+    SettingChanged();
+}
+void Canvas::screenMatchMode(CanvasScreenMatchMode value) {
+    screenMatchMode_ = value;
     SettingChanged();
 }
 void Canvas::scaleFactor(float value) {

@@ -17,6 +17,11 @@ class World;
 // ConstantPixelSize: one canvas unit is scaleFactor pixels whatever the screen. ScaleWithScreenSize:
 // the layout is authored for the reference resolution and scaled to the screen.
 ENGINE_ENUM(CanvasScaleMode, ConstantPixelSize, ScaleWithScreenSize)
+// How ScaleWithScreenSize meets a screen of another shape than the reference. MatchWidthOrHeight:
+// by matchWidthOrHeight. Expand: the largest scale at which the whole reference rectangle fits on
+// the screen, so a layout made for the reference fits any screen (taller phones get room above
+// and below, wider windows at the sides).
+ENGINE_ENUM(CanvasScreenMatchMode, MatchWidthOrHeight, Expand)
 
 // A screen layer of the interface. It covers the whole screen: its object sits at the screen's
 // centre with world units equal to pixels, and the elements below it are laid out in its rectangle
@@ -35,6 +40,8 @@ public:
     void referenceResolution(const glm::vec2& value);
     float matchWidthOrHeight() const { return matchWidthOrHeight_; }
     void matchWidthOrHeight(float value);
+    CanvasScreenMatchMode screenMatchMode() const { return screenMatchMode_; }
+    void screenMatchMode(CanvasScreenMatchMode value);
     // The scale of ConstantPixelSize.
     float scaleFactor() const { return scaleFactor_; }
     void scaleFactor(float value);
@@ -67,6 +74,7 @@ private:
     CanvasScaleMode scaleMode_ = CanvasScaleMode::ScaleWithScreenSize;
     glm::vec2 referenceResolution_{1080.0f, 1920.0f};
     float matchWidthOrHeight_ = 0.0f;
+    CanvasScreenMatchMode screenMatchMode_ = CanvasScreenMatchMode::MatchWidthOrHeight;
     float scaleFactor_ = 1.0f;
     int sortingOrder_ = 0;
 

@@ -130,6 +130,16 @@ protected:
         }
     }
 
+    // Every level template the game plays from, the ordered ones and the secondary ones.
+    static std::vector<game::LevelBehaviour*> LevelTemplates() {
+        std::vector<game::LevelBehaviour*> templates;
+        auto* controller = game::LevelGameController::Instance();
+        if (!controller) return templates;
+        for (const auto& level : controller->LevelController()._levelsOrdered) templates.push_back(level.Get());
+        for (const auto& level : controller->LevelController()._secondaryLevels) templates.push_back(level.Get());
+        return templates;
+    }
+
     std::vector<engine::SceneObject*> vehicles_;
 };
 
@@ -138,14 +148,10 @@ TEST_F(HudClearOfLanes, TheZombiesLeftCounterIsNeverCoveredByAVehicleOnALane) {
     world.StepFrames(2, Frame);
     MakeVehicles();
     ASSERT_EQ(vehicles_.size(), 5u);
-    auto* controller = game::LevelGameController::Instance();
-    ASSERT_NE(controller, nullptr);
-    std::vector<game::LevelBehaviour*> templates;
-    for (const auto& level : controller->LevelController()._levelsOrdered) templates.push_back(level.Get());
-    for (const auto& level : controller->LevelController()._secondaryLevels) templates.push_back(level.Get());
+    const std::vector<game::LevelBehaviour*> templates = LevelTemplates();
     ASSERT_GE(templates.size(), 10u);
 
-    const std::array<glm::ivec2, 4> screens{{{1080, 1920}, {540, 960}, {360, 640}, {720, 1280}}};
+    const std::array<glm::ivec2, 5> screens{{{1080, 1920}, {540, 960}, {360, 640}, {720, 1280}, {1080, 2340}}};
     std::set<std::size_t> laneCounts;
     for (game::LevelBehaviour* levelTemplate : templates) {
         ASSERT_NE(levelTemplate, nullptr);
@@ -174,6 +180,48 @@ TEST_F(HudClearOfLanes, TheZombiesLeftCounterIsNeverCoveredByAVehicleOnALane) {
     }
     // The shipped layouts the check went through.
     EXPECT_EQ(laneCounts, (std::set<std::size_t>{2, 3, 4}));
+}
+
+// On phones of other shapes than 9:16 the board and the lanes stay whole across the screen, and
+// the buy and upgrade buttons keep apart, on the screen.
+TEST_F(HudClearOfLanes, EveryCellLaneAndBottomButtonFitsPhonesOfEveryShape) {
+    ASSERT_TRUE(loaded) << loadProblems;
+    world.StepFrames(2, Frame);
+    const std::vector<game::LevelBehaviour*> templates = LevelTemplates();
+    ASSERT_GE(templates.size(), 10u);
+    const std::array<glm::ivec2, 5> screens{{{1080, 1920}, {1080, 2340}, {1080, 2400}, {720, 1600}, {1536, 2048}}};
+    for (game::LevelBehaviour* levelTemplate : templates) {
+        engine::SceneObject& level = engine::Instantiate(levelTemplate->sceneObject());
+        for (const glm::ivec2 screen : screens) {
+            engine::Screen::SetSize(screen.x, screen.y);
+            world.StepFrames(1, Frame);
+            const std::string where = levelTemplate->name() + " at " + std::to_string(screen.x) + "x" + std::to_string(screen.y);
+            const engine::Camera* camera = engine::Camera::main();
+            ASSERT_NE(camera, nullptr);
+            // Cells and lane entries are 2 wide; each must show whole.
+            std::vector<game::GridBox*> boxes;
+            level.GetComponentsInChildren(boxes, false);
+            for (const game::GridBox* box : boxes) {
+                for (const float side : {-1.0f, 1.0f}) {
+                    const glm::vec3 edge = box->transform().position() + glm::vec3(side, 0.0f, 0.0f);
+                    const float x = camera->WorldToScreenPoint(edge).x;
+                    EXPECT_TRUE(x >= 0.0f && x <= static_cast<float>(screen.x)) << where << ": " << box->name() << " edge at " << x;
+                }
+            }
+            const engine::Transform* game = level.transform().Find("LevelUI")->Find("GameScreen");
+            ASSERT_NE(game, nullptr);
+            const ScreenBox buy = BoxOf(*game->Find("BuyButton")->sceneObject().GetComponent<engine::UIElement>());
+            const ScreenBox upgrade = BoxOf(*game->Find("UpgradeButton")->sceneObject().GetComponent<engine::UIElement>());
+            EXPECT_FALSE(buy.Overlaps(upgrade)) << where << ": buy " << buy << ", upgrade " << upgrade;
+            for (const ScreenBox& button : {buy, upgrade}) {
+                EXPECT_TRUE(button.low.x >= 0.0f && button.low.y >= 0.0f && button.high.x <= static_cast<float>(screen.x) &&
+                            button.high.y <= static_cast<float>(screen.y))
+                    << where << ": " << button;
+            }
+        }
+        engine::Destroy(level);
+        world.StepFrames(1, Frame);
+    }
 }
 
 }  // namespace

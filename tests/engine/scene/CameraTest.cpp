@@ -90,6 +90,38 @@ TEST_F(CameraMapping, AnotherScreenSizeChangesTheMappingButNotTheRoundTrip) {
     EXPECT_NEAR(centre.y, 540.0f, 1e-2f);
 }
 
+// With a minimum aspect, a screen narrower than it shows as much across as that aspect does (the
+// view opens up and down); a screen as wide or wider keeps the plain vertical field of view.
+TEST_F(CameraMapping, AMinimumAspectKeepsTheViewsWidthOnNarrowerScreens) {
+    camera.fieldOfView(90.0f);
+    camera.minimumAspect(9.0f / 16.0f);
+    const engine::Transform& t = camera.transform();
+    // At 90 degrees and 9:16, the right edge at distance 4 lies 4 * 9 / 16 = 2.25 right of the centre.
+    const glm::vec3 rightEdge = t.position() + t.forward() * 4.0f + t.right() * 2.25f;
+    const glm::vec3 topEdge = t.position() + t.forward() * 4.0f + t.up() * 4.0f;
+    struct Case {
+        int width;
+        int height;
+        float rightEdgeX;  // where the 9:16 right edge lands
+        float topEdgeY;    // where the 90 degree top edge lands
+    };
+    const Case cases[] = {
+        {1080, 1920, 1080.0f, 1920.0f},                           // the framing itself
+        {1080, 2340, 1080.0f, 1170.0f + 1170.0f * 1920.0f / 2340.0f},  // taller: the sides stay, more sky and ground
+        {1440, 1920, 1260.0f, 1920.0f},                           // wider: the field of view holds
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        engine::Screen::SetSize(c.width, c.height);
+        EXPECT_NEAR(camera.WorldToScreenPoint(rightEdge).x, c.rightEdgeX, 0.05f);
+        EXPECT_NEAR(camera.WorldToScreenPoint(topEdge).y, c.topEdgeY, 0.05f);
+        const glm::vec3 p{1.5f, 0, 2};
+        EXPECT_NEAR(glm::length(camera.ScreenToWorldPoint(camera.WorldToScreenPoint(p)) - p), 0.0f, 1e-3f);
+        const glm::vec4 clip = camera.projectionMatrix() * camera.worldToCameraMatrix() * glm::vec4(rightEdge, 1.0f);
+        EXPECT_NEAR(clip.x / clip.w, (c.rightEdgeX / static_cast<float>(c.width)) * 2.0f - 1.0f, 1e-4f);
+    }
+}
+
 TEST_F(CameraMapping, PointsBehindTheCameraHaveANegativeDepth) {
     const glm::vec3 behind = camera.transform().position() - camera.transform().forward() * 3.0f;
     EXPECT_NEAR(camera.WorldToScreenPoint(behind).z, -3.0f, 1e-4f);

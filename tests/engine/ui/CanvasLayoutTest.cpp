@@ -70,6 +70,37 @@ TEST_F(CanvasLayout, AnElementAnchoredTopRightStaysTopRightWhenTheScreenChanges)
     }
 }
 
+TEST_F(CanvasLayout, ExpandFitsTheWholeReferenceLayoutOnScreensOfAnyShape) {
+    canvas.screenMatchMode(engine::CanvasScreenMatchMode::Expand);
+    canvas.matchWidthOrHeight(1.0f);  // not used by Expand
+    auto& element = MakeElement("Badge", TopRightCorner());
+    struct Case {
+        int width;
+        int height;
+        float scale;
+    };
+    const Case cases[] = {
+        {1080, 1920, 1.0f},              // the reference
+        {360, 640, 360.0f / 1080.0f},    // a smaller phone of the same shape
+        {1080, 2340, 1.0f},              // a taller phone: the width decides
+        {1536, 2048, 2048.0f / 1920.0f}, // a tablet: the height decides
+        {1920, 1080, 1080.0f / 1920.0f}, // a landscape window
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        engine::Screen::SetSize(c.width, c.height);
+        EXPECT_NEAR(canvas.scale(), c.scale, 1e-4f);
+        EXPECT_GE(canvas.size().x, 1080.0f - 0.01f);
+        EXPECT_GE(canvas.size().y, 1920.0f - 0.01f);
+        const glm::vec2 screen(static_cast<float>(c.width), static_cast<float>(c.height));
+        ExpectNear(TopRight(element), screen - glm::vec2(20, 30) * c.scale);
+    }
+    // Back to matching: the height decides on the taller phone.
+    canvas.screenMatchMode(engine::CanvasScreenMatchMode::MatchWidthOrHeight);
+    engine::Screen::SetSize(1080, 2340);
+    EXPECT_NEAR(canvas.scale(), 2340.0f / 1920.0f, 1e-4f);
+}
+
 TEST_F(CanvasLayout, AStretchedElementCoversTheWholeScreenAtAnySize) {
     auto& backdrop = MakeElement("Backdrop", Stretched());
     for (const glm::ivec2 size : {glm::ivec2(1080, 1920), glm::ivec2(1242, 2688), glm::ivec2(1920, 1080)}) {
