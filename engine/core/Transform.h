@@ -143,20 +143,23 @@ private:
 
     static inline std::uint64_t changeCount_ = 0;
 
+    // What a move reads and writes comes first, so that it shares the object's first cache lines
+    // with its header: thousands of walkers and wheels are moved every physics step, each one's
+    // transform somewhere else on the heap. The cached world placement, read far less often, last.
     Transform* parent_ = nullptr;           // maintained together with the parent's children_
-    std::vector<Transform*> children_;      // owned by the scene, listed here in order
-    Local local_;
-    // Valid while not dirty. A dirty transform's whole subtree is dirty too.
-    mutable WorldPlacement world_;
-    mutable bool worldDirty_ = true;
-    // How many of the children are not dirty, so that a change stops where everything below is
-    // dirty already without visiting it.
-    mutable std::uint32_t cleanChildren_ = 0;
     std::uint64_t changeStamp_ = 0;
     // The watcher's list and record; a watched transform that is dirty is always on the list.
     std::vector<Transform*>* movedList_ = nullptr;
     Component* watchHead_ = nullptr;
+    // How many of the children are not dirty, so that a change stops where everything below is
+    // dirty already without visiting it.
+    mutable std::uint32_t cleanChildren_ = 0;
+    mutable bool worldDirty_ = true;
     bool queuedAsMoved_ = false;
+    Local local_;
+    std::vector<Transform*> children_;      // owned by the scene, listed here in order
+    // Valid while not dirty. A dirty transform's whole subtree is dirty too.
+    mutable WorldPlacement world_;
 };
 
 // Euler angles in degrees, applied as the editor does: z, then x, then y.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -305,10 +306,15 @@ glm::quat Path::OrientationAlong(const glm::vec3& tangent) const {
     const float length = glm::length(tangent);
     if (length < TinyLength) return transform().rotation();
     const glm::vec3 forward = tangent / length;
+    // Compared bit for bit: a zero's sign may show in the answer.
+    if (turnedOnce_ && std::memcmp(&forward, &lastForward_, sizeof forward) == 0) return lastOrientation_;
     glm::vec3 up(0.0f, 1.0f, 0.0f);
     // A path that climbs straight up has no horizon; fall back to facing +z with the climb.
     if (glm::length(glm::cross(forward, up)) < 1e-4f) up = glm::vec3(0.0f, 0.0f, forward.y > 0.0f ? -1.0f : 1.0f);
-    return glm::quatLookAtLH(forward, up);
+    turnedOnce_ = true;
+    lastForward_ = forward;
+    lastOrientation_ = glm::quatLookAtLH(forward, up);
+    return lastOrientation_;
 }
 
 }  // namespace engine

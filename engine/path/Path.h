@@ -112,6 +112,11 @@ private:
     mutable std::vector<Segment> segments_;
     mutable std::vector<float> distances_;  // distance at every sample, resolution per segment
     mutable glm::vec3 lonePoint_{0.0f};    // where a path with no segment is
+    // The last direction turned into an orientation, and the answer: everything that follows a
+    // straight stretch asks for the same one every step, and the same bits give the same answer.
+    mutable bool turnedOnce_ = false;
+    mutable glm::vec3 lastForward_{0.0f};
+    mutable glm::quat lastOrientation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace engine

@@ -188,6 +188,19 @@ TEST_F(PathTest, APlacementIsThePositionAndTheOrientationAtOnce) {
     }
 }
 
+// Walkers on one path ask for orientations in any order, the same one many times on a straight
+// stretch: each answer is the one a path that was never asked before gives.
+TEST_F(PathTest, AnOrientationDoesNotDependOnWhatWasAskedBefore) {
+    const std::vector<glm::vec3> points{{0, 0, 0}, {0, 0, 10}, {0, 0, 20}, {0, 10, 20}, {6, 10, 26}};
+    const Path& asked = MakePath(points);
+    for (const float position : {0.2f, 0.7f, 0.7f, 1.5f, 2.5f, 0.2f, 3.0f, 2.99f, 1.0f, 3.5f, 3.5f, 0.0f, 4.0f}) {
+        const Path& fresh = MakePath(points);
+        const glm::quat expected = fresh.EvaluateOrientation(position);
+        EXPECT_EQ(asked.EvaluateOrientation(position), expected) << position;
+        EXPECT_EQ(asked.EvaluatePlacement(position).rotation, expected) << position;
+    }
+}
+
 // The path's placement is looked at again only when its transform may have moved: a move of an
 // object above it, after the path was read, is seen as well as a move of its own.
 TEST_F(PathTest, AMoveOfAnObjectAboveThePathIsNoticed) {

@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -62,6 +64,79 @@ TEST_F(PresentationHelpers, ABillboardWithoutAnyCameraKeepsItsRotation) {
     const glm::quat before = label.transform().rotation();
     world.Step();
     EXPECT_EQ(label.transform().rotation(), before);
+}
+
+// A label on a vehicle under a camera on a rig, as in a level.
+class BillboardOnAVehicle : public PresentationHelpers {
+public:
+    BillboardOnAVehicle() {
+        rig = &world.scene().CreateObject("CameraRig").transform();
+        rig->eulerAngles({0, 20, 0});
+        engine::Camera& main = MakeCamera("Main", {40, 10, 0}, true);
+        camera = &main.transform();
+        camera->SetParent(rig);
+        vehicle = &world.scene().CreateObject("Vehicle").transform();
+        vehicle->eulerAngles({0, 70, 0});
+        label = &world.scene().CreateObject("Label", vehicle).transform();
+        label->localEulerAngles({50, 0, 0});
+        label->sceneObject().AddComponent<game::Billboard>();
+    }
+
+    engine::Transform* rig = nullptr;
+    engine::Transform* camera = nullptr;
+    engine::Transform* vehicle = nullptr;
+    engine::Transform* label = nullptr;
+};
+
+TEST_F(BillboardOnAVehicle, TurnsAgainWhenWhatDecidesItsFacingChanges) {
+    struct Case {
+        const char* change;
+        void (*apply)(BillboardOnAVehicle&);
+    };
+    const Case cases[] = {
+        {"the camera turns", [](BillboardOnAVehicle& f) { f.camera->localEulerAngles({30, -40, 0}); }},
+        {"the camera's rig turns", [](BillboardOnAVehicle& f) { f.rig->eulerAngles({0, 120, 0}); }},
+        {"the vehicle turns", [](BillboardOnAVehicle& f) { f.vehicle->eulerAngles({0, 200, 10}); }},
+        {"the label is turned by other code", [](BillboardOnAVehicle& f) { f.label->localEulerAngles({0, 90, 0}); }},
+        {"the label is moved to another parent",
+         [](BillboardOnAVehicle& f) { f.label->SetParent(f.rig, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        world.Step();
+        ExpectSameDirection(label->forward(), camera->forward());
+        c.apply(*this);
+        world.Step();
+        ExpectSameDirection(label->forward(), camera->forward());
+        EXPECT_NEAR(label->right().y, 0.0f, 1e-4f) << "the label leans sideways";
+    }
+}
+
+TEST_F(BillboardOnAVehicle, IsLeftAloneWhileNothingTurns) {
+    world.Step();
+    const std::uint64_t turned = label->changeStamp();
+    world.Step();
+    EXPECT_EQ(label->changeStamp(), turned);
+    // A vehicle driving straight on carries the label along without a turn: the label's latest
+    // change is the vehicle's move.
+    ExpectSameDirection(label->forward(), camera->forward());
+    vehicle->position(vehicle->position() + glm::vec3(0, 0, 2));
+    world.Step();
+    EXPECT_EQ(label->changeStamp(), vehicle->changeStamp());
+    ExpectSameDirection(label->forward(), camera->forward());
+}
+
+TEST_F(BillboardOnAVehicle, KeepsItsLastFacingWhileTheCameraLooksStraightDown) {
+    world.Step();
+    const glm::quat facing = label->rotation();
+    camera->SetParent(nullptr);
+    camera->eulerAngles({90, 0, 0});
+    world.Step();
+    const glm::quat kept = label->rotation();
+    EXPECT_NEAR(glm::dot(kept, facing), 1.0f, 1e-5f);
+    camera->eulerAngles({60, 0, 0});
+    world.Step();
+    ExpectSameDirection(label->forward(), camera->forward());
 }
 
 class RecordingCursor : public PresentationHelpers {
