@@ -192,6 +192,8 @@ PhysicsWorld::PhysicsWorld()
                                     ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
     // Static colliders sleep; the ones that move get their bounds updated when they are synced.
     dynamics_->setForceUpdateAllAabbs(false);
+    // Bullet keeps the delay process-wide; every world wants the same.
+    gDeactivationTime = SleepDelay;
     dynamics_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
     matrixVersion_ = LayerCollisions::version();
     colliders_.reserve(ReservedColliders);

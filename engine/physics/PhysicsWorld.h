@@ -54,6 +54,10 @@ struct RaycastHit;
 class PhysicsWorld final : public WorldSystem {
 public:
     static constexpr float ContactOffset = 0.02f;
+    // A dynamic body that has moved slower than Bullet's sleeping speeds (0.8 m/s, 1 rad/s) for
+    // this long falls asleep, as in common game engines, rather than after Bullet's own 2 s: parts
+    // and bones lying on the road stop costing physics steps for most of their short life.
+    static constexpr float SleepDelay = 0.5f;
     // Ray casts of unlimited length stop here.
     static constexpr float MaximumRayLength = 1.0e6f;
 

@@ -129,6 +129,38 @@ TEST_F(Rigidbodies, AFreeBodyKeepsItsSpinWithoutAngularDragWhateverItsShape) {
     EXPECT_LT(glm::length(body.angularVelocity()), glm::length(spin) * 0.5f);
 }
 
+TEST_F(Rigidbodies, ABodyThatBarelyMovesFallsAsleepAfterHalfASecondAndWakesWhenPushed) {
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    struct Case {
+        const char* name;
+        glm::vec3 start;
+        glm::vec3 velocity;
+        bool gravity;
+        bool sleeps;
+    };
+    const Case cases[] = {
+        {"resting on the floor", {-5, 0.5f, 0}, {0, 0, 0}, true, true},
+        {"drifting slowly", {0, 5, 0}, {0.5f, 0, 0}, false, true},
+        {"drifting past the sleeping speed", {5, 5, 0}, {0, 0, 1}, false, false},
+    };
+    std::vector<engine::Rigidbody*> bodies;
+    for (const Case& c : cases) {
+        engine::Rigidbody& body = Body(Box(c.name, c.start), false, c.gravity);
+        body.velocity(c.velocity);
+        bodies.push_back(&body);
+    }
+    Steps(20);  // 0.4 s
+    for (std::size_t i = 0; i < bodies.size(); ++i) EXPECT_FALSE(bodies[i]->IsSleeping()) << cases[i].name;
+    Steps(15);  // 0.7 s
+    for (std::size_t i = 0; i < bodies.size(); ++i) EXPECT_EQ(bodies[i]->IsSleeping(), cases[i].sleeps) << cases[i].name;
+
+    engine::Rigidbody& resting = *bodies[0];
+    resting.AddForce({0, 0, 3}, ForceMode::VelocityChange);
+    EXPECT_FALSE(resting.IsSleeping());
+    Steps(5);
+    EXPECT_GT(resting.transform().position().z, 0.1f);
+}
+
 TEST_F(Rigidbodies, GravityPullsDynamicBodiesOnlyAndTheirTransformsFollow) {
     auto& falling = Body(Sphere("falling", {0, 0, 0}), false, true);
     auto& floating = Body(Sphere("floating", {5, 0, 0}), false, false);
