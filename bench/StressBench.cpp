@@ -106,6 +106,7 @@ class BareWorld {
 public:
     explicit BareWorld(const engine::PhysicsWorld& physics) {
         world_.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+        world_.getSolverInfo().m_numIterations = engine::PhysicsWorld::SolverIterations;
         dispatcher_.setDispatcherFlags(dispatcher_.getDispatcherFlags() &
                                        ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
         world_.setForceUpdateAllAabbs(false);

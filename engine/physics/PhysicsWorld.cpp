@@ -186,6 +186,7 @@ PhysicsWorld::PhysicsWorld()
       dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           configuration_.get())) {
     dynamics_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    dynamics_->getSolverInfo().m_numIterations = SolverIterations;
     // Contact points then live within Bullet's fixed breaking distance (0.02) for every size of
     // shape, instead of one scaled with the shapes; that distance is our contact offset.
     dispatcher_->setDispatcherFlags(dispatcher_->getDispatcherFlags() &

@@ -58,6 +58,9 @@ public:
     // this long falls asleep, as in common game engines, rather than after Bullet's own 2 s: parts
     // and bones lying on the road stop costing physics steps for most of their short life.
     static constexpr float SleepDelay = 0.5f;
+    // Passes of the contact solver per step: six, as common game engines default to, instead of
+    // Bullet's ten. Debris and ragdolls settle as well to the eye for less than two thirds of the cost.
+    static constexpr int SolverIterations = 6;
     // Ray casts of unlimited length stop here.
     static constexpr float MaximumRayLength = 1.0e6f;
 
