@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
+
+#include "engine/core/ObjectArena.h"
 
 namespace engine {
 
@@ -56,6 +60,15 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
+
+    // Objects live in the object arena, each size beside the others of its size in the order made
+    // (see ObjectArena); a type aligned beyond the arena's slots comes from the general heap.
+    static void* operator new(std::size_t size) { return ObjectArena::Allocate(size); }
+    static void operator delete(void* address, std::size_t size) { ObjectArena::Release(address, size); }
+    static void* operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
+    static void operator delete(void* address, std::size_t, std::align_val_t alignment) {
+        ::operator delete(address, alignment);
+    }
 
     ObjectHandle Handle() const { return handle_; }
     int GetInstanceID() const { return instanceId_; }
