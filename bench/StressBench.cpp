@@ -10,12 +10,16 @@
 // whole frames, of the engine's physics step alone, and of the plain world's step alternate, so
 // that the load of the machine falls on all three alike; the ratios are the medians of the rounds'
 // ratios, with their quartiles beside them, in wall time and (the *_cpu_* ones) in the time the
-// thread ran, which a shared machine disturbs less.
+// thread ran, which a shared machine disturbs less. Each round starts its frames after a few untimed
+// ones, as the plain world starts its steps after a few untimed ones, and the plain world carries
+// each kinematic body on at the speed it moves at in play, learnt over a whole cycle of frames.
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -97,14 +101,66 @@ public:
     }
 };
 
+// Counts the physics steps of the frames, to set the plain world the same number, and on request
+// samples the velocity of every kinematic body after each step.
+class StepCounter final : public engine::WorldSystem {
+public:
+    void Simulate(engine::World& world, double) override {
+        ++steps;
+        if (sampling_) Sample(engine::PhysicsWorld::Of(world));
+    }
+    long steps = 0;
+
+    void StartSampling() {
+        for (auto& [id, samples] : samples_) samples.clear();
+        sampling_ = true;
+    }
+    void StopSampling() { sampling_ = false; }
+
+    // The speed a kinematic body moves at in play. Bullet's velocity of a kinematic body is its
+    // last step's move over the step: for a body moved once a frame (a vehicle on its cart) it
+    // swings between 5/6 and 5/3 of its speed as the frames (60 a second) and the steps (50) fall,
+    // and for a body just sent elsewhere (a zombie back to the far end of its lane) it is the
+    // jump. So a plain world that took it as it stands would carry bodies on too slow, too fast
+    // or at a jump's speed, depending on the frame a round ended on. The speed is the mean over a
+    // whole cycle of six frames (five steps), leaving out the steps with a jump.
+    std::optional<btVector3> SpeedOf(int colliderId) const {
+        const auto found = samples_.find(colliderId);
+        if (found == samples_.end()) return std::nullopt;
+        btVector3 sum(0.0f, 0.0f, 0.0f);
+        int driven = 0;
+        for (const btVector3& sample : found->second) {
+            if (sample.length() > JumpSpeed) continue;
+            sum += sample;
+            ++driven;
+        }
+        if (driven == 0) return found->second.empty() ? std::nullopt : std::optional(btVector3(0.0f, 0.0f, 0.0f));
+        return sum / static_cast<btScalar>(driven);
+    }
+
+private:
+    // Over a metre in one step (50 m/s, eight times the fastest vehicle): the body was sent there.
+    static constexpr btScalar JumpSpeed = 50.0f;
+
+    void Sample(const engine::PhysicsWorld& physics) {
+        physics.ForEachSimulatedBody([this](const engine::Collider&, const btRigidBody& body, int) {
+            if (body.isKinematicObject()) samples_[body.getUserIndex3()].push_back(body.getLinearVelocity());
+        });
+    }
+
+    bool sampling_ = false;
+    std::unordered_map<int, std::vector<btVector3>> samples_;
+};
+
 // A plain Bullet world holding copies of the bodies the engine simulates right now (sharing their
-// shapes), set up as the engine sets up its own; kinematic bodies go on at the speed they had. After
+// shapes), set up as the engine sets up its own; kinematic bodies go on at the speed they move at
+// in play (StepCounter::SpeedOf). After
 // each step it does what a game that reports the starts of contacts must do: every manifold with a
 // point within the contact distance is a touching pair, keyed by its two colliders' ids; the keys
 // the last step did not have are starts, in key order, and their points are copied.
 class BareWorld {
 public:
-    explicit BareWorld(const engine::PhysicsWorld& physics) {
+    BareWorld(const engine::PhysicsWorld& physics, const StepCounter& speeds) : speedsInPlay_(speeds) {
         world_.setGravity(btVector3(0.0f, -9.81f, 0.0f));
         world_.getSolverInfo().m_numIterations = engine::PhysicsWorld::SolverIterations;
         dispatcher_.setDispatcherFlags(dispatcher_.getDispatcherFlags() &
@@ -168,7 +224,7 @@ private:
         body->forceActivationState(source.getActivationState());
         if (source.isKinematicObject()) {
             kinematic_.push_back(body.get());
-            speeds_.push_back(source.getLinearVelocity());
+            speeds_.push_back(speedsInPlay_.SpeedOf(source.getUserIndex3()).value_or(source.getLinearVelocity()));
         }
         bodies_.push_back(std::move(body));
     }
@@ -205,6 +261,7 @@ private:
         std::swap(touching_, touchingNow_);
     }
 
+    const StepCounter& speedsInPlay_;
     btDefaultCollisionConfiguration configuration_;
     btCollisionDispatcher dispatcher_{&configuration_};
     btDbvtBroadphase broadphase_;
@@ -220,18 +277,12 @@ private:
     std::vector<Point> points_;
 };
 
-// Counts the physics steps of the frames, to set the plain world the same number.
-class StepCounter final : public engine::WorldSystem {
-public:
-    void Simulate(engine::World&, double) override { ++steps; }
-    long steps = 0;
-};
-
 // The engine's physics step alone, with the kinematic bodies carried on at their speed the way the
 // plain world carries them (only the topmost ones: the bones of a zombie go with it).
 class EnginePhysicsSteps {
 public:
-    EnginePhysicsSteps(engine::World& world, engine::PhysicsWorld& physics) : world_(world), physics_(physics) {
+    EnginePhysicsSteps(engine::World& world, engine::PhysicsWorld& physics, const StepCounter& speeds)
+        : world_(world), physics_(physics) {
         std::unordered_set<const engine::Transform*> kinematic;
         physics.ForEachSimulatedBody([&kinematic](const engine::Collider& collider, const btRigidBody& body, int) {
             if (body.isKinematicObject()) kinematic.insert(&collider.transform());
@@ -241,7 +292,7 @@ public:
             for (const engine::Transform* up = collider.transform().parent(); up; up = up->parent()) {
                 if (kinematic.contains(up)) return;
             }
-            const btVector3& speed = body.getLinearVelocity();
+            const btVector3 speed = speeds.SpeedOf(body.getUserIndex3()).value_or(body.getLinearVelocity());
             movers_.push_back({&collider.transform(), {speed.x(), speed.y(), speed.z()}});
         });
         // A transform with two colliders is moved once.
@@ -272,6 +323,10 @@ private:
 
 constexpr int BareWarmUpFrames = 600;
 constexpr int BlockFrames = 30;
+// Six frames are five physics steps: the speeds are learnt over one whole cycle, and every block is
+// whole cycles, so that every round starts on the same footing.
+constexpr int SamplingFrames = 6;
+constexpr int FrameSettlingFrames = 6;
 // Steps a new plain world takes before it is timed: its first step makes every pair, manifold and
 // contact, which the engine's world, long in play, made long ago.
 constexpr int BareSettlingSteps = 3;
@@ -305,6 +360,13 @@ void AgainstBareBullet(benchmark::State& state) {
     double engineTouching = 0.0, bareTouching = 0.0;
     for (auto _ : state) {
         for (int round = 0; round < Rounds; ++round) {
+            // Untimed: the blocks before carried the bodies on at constant speed, away from where
+            // their paths and carts put them, and filled the caches with the plain world; the first
+            // frames after them put everything back. The plain world settles too (below).
+            for (int i = 0; i < FrameSettlingFrames; ++i) {
+                play.BeforeFrame();
+                world.Step();
+            }
             const long stepsBefore = steps.steps;
             // Only World::Step is timed: the scene's own upkeep between frames (sending recycled
             // zombies back, dropping vehicles) stands in for a player and is no part of a frame.
@@ -319,9 +381,17 @@ void AgainstBareBullet(benchmark::State& state) {
             }
             const long framePhysicsSteps = std::max(steps.steps - stepsBefore, 1L);
 
-            BareWorld bare(physics);
+            // Untimed: a whole cycle of frames, to learn the speeds the bodies move at.
+            steps.StartSampling();
+            for (int i = 0; i < SamplingFrames; ++i) {
+                play.BeforeFrame();
+                world.Step();
+            }
+            steps.StopSampling();
+
+            BareWorld bare(physics, steps);
             for (int i = 0; i < BareSettlingSteps; ++i) bare.Step(engine::Clock::FixedStep);
-            EnginePhysicsSteps engineSide(world, physics);
+            EnginePhysicsSteps engineSide(world, physics, steps);
             double bareTime = 0.0, engineTime = 0.0, bareCpu = 0.0, engineCpu = 0.0;
             const auto timeBare = [&] {
                 const auto start = Clock::now();
