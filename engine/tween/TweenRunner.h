@@ -73,10 +73,19 @@ private:
     void CompleteSlot(std::uint32_t slot);
     void Finish(std::uint32_t slot);
     void Release(std::uint32_t slot);
-    static bool Targets(const TweenRecord& record, const Object& target);
+
+    // Who each slot's tween answers to, beside the records: finding the tweens of one target (a
+    // crowd's members each stop theirs as they leave play) reads these few bytes per slot, not
+    // the records. A free slot's keys are empty handles, which name no object.
+    struct TargetKeys {
+        ObjectHandle target;
+        ObjectHandle owner;
+        bool Name(const ObjectHandle& handle) const { return target == handle || owner == handle; }
+    };
 
     std::uint32_t id_;
     std::vector<TweenRecord> records_;
+    std::vector<TargetKeys> keys_;  // one per record
     std::vector<std::uint32_t> freeSlots_;
     std::uint64_t nextSerial_ = 1;
 };

@@ -215,6 +215,33 @@ TEST_F(TweenTest, KillAllByTransformOrObjectEndsTransformTweensOnly) {
     }
 }
 
+// Slots are reused as tweens end: a target is found by its own tweens wherever they lie, and never
+// by a slot that one of its ended tweens once held.
+TEST_F(TweenTest, KillAllFindsATargetsTweensAmongReusedSlots) {
+    auto& second = world.scene().CreateObject("Second");
+    auto& third = world.scene().CreateObject("Third");
+    Tweens::MoveTo(transform, {10, 0, 0}, 1.0f);
+    Tweens::MoveTo(second.transform(), {10, 0, 0}, 1.0f).OnComplete(CountCompletion());
+    Tweens::ScaleTo(transform, 2.0f, 1.0f);
+    Tweens::MoveTo(third.transform(), {10, 0, 0}, 1.0f).OnComplete(CountCompletion());
+    EXPECT_EQ(Tweens::KillAll(object), 2);
+    // Into the slots the first object's tweens held.
+    Tweens::ScaleTo(third.transform(), 2.0f, 1.0f).OnComplete(CountCompletion());
+    Tweens::ScaleTo(second.transform(), 2.0f, 1.0f).OnComplete(CountCompletion());
+    Run(0.1);
+
+    EXPECT_FALSE(Tweens::IsTweening(transform));
+    EXPECT_EQ(Tweens::KillAll(transform), 0);
+    EXPECT_TRUE(Tweens::IsTweening(second));
+    EXPECT_EQ(Tweens::KillAll(second.transform()), 2);
+    EXPECT_FALSE(Tweens::IsTweening(second));
+    EXPECT_EQ(Tweens::CompleteAll(third), 2);
+    EXPECT_EQ(completions, 2);
+    EXPECT_FLOAT_EQ(third.transform().localScale().x, 2.0f);
+    EXPECT_EQ(engine::TweenRunner::Of(world).ActiveCount(), 0u);
+    EXPECT_FLOAT_EQ(X(), 0.0f);
+}
+
 TEST_F(TweenTest, CompleteAllFinishesTheTargetsTweens) {
     Tweens::MoveTo(transform, {10, 0, 0}, 1.0f).OnComplete(CountCompletion());
     Tweens::ScaleTo(transform, 2.0f, 1.0f).OnComplete(CountCompletion());
