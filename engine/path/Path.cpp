@@ -48,8 +48,8 @@ bool Path::CacheIsCurrent(const glm::mat4& placement) const {
 
 void Path::EnsureCache() const {
     const Transform& placed = transform();
-    if (cacheValid_ && !placed.IsWorldDirty() && placed.changeStamp() == cachedPlacementStamp_ &&
-        cachedLooped_ == looped && cachedResolution_ == resolution && cachedWaypoints_ == waypoints) {
+    if (cacheValid_ && cachedLooped_ == looped && cachedResolution_ == resolution && !placed.IsWorldDirty() &&
+        placed.changeStamp() == cachedPlacementStamp_ && cachedWaypoints_ == waypoints) {
         return;
     }
     const glm::mat4& placement = placed.localToWorldMatrix();
@@ -125,6 +125,9 @@ void Path::Rebuild(const glm::mat4& placement) const {
         distances_.push_back(distances_.back() + glm::length(point - previous));
         previous = point;
     }
+    // Lengths are never negative, so the running sums only fall out of order through a NaN, which
+    // then reaches the last one.
+    distancesOrdered_ = !std::isnan(distances_.back());
 }
 
 int Path::SegmentCount() const {
@@ -174,23 +177,41 @@ float Path::DistanceFromNative(float native) const {
     return distances_[index] + (distances_[index + 1] - distances_[index]) * fraction;
 }
 
-float Path::NativeFromDistance(float distance) const {
+// The last sample not beyond the distance (the first if none is). A follower's distance is mostly
+// within the sample its cursor is on or the next or previous one; in an ordered table the sample
+// whose span holds the distance is the only answer, so checking those first finds what the search does.
+std::size_t Path::SampleAtOrBelow(float distance, Cursor* cursor) const {
+    const std::size_t lastSpan = distances_.size() - 2;
+    if (cursor && distancesOrdered_) {
+        const std::size_t on = cursor->sample;
+        for (const std::size_t candidate : {on, on + 1, on - 1}) {
+            if (candidate <= lastSpan && distances_[candidate] <= distance && distance < distances_[candidate + 1]) {
+                cursor->sample = static_cast<std::uint32_t>(candidate);
+                return candidate;
+            }
+        }
+    }
+    const auto after = std::upper_bound(distances_.begin(), distances_.end(), distance);
+    const auto index = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, (after - distances_.begin()) - 1));
+    if (cursor) cursor->sample = static_cast<std::uint32_t>(index);
+    return index;
+}
+
+float Path::NativeFromDistance(float distance, Cursor* cursor) const {
     const float clamped = Standardize(distance, PathUnits::Distance);
     if (distances_.size() < 2) return 0.0f;
-    // The last sample not beyond the distance.
-    const auto after = std::upper_bound(distances_.begin(), distances_.end(), clamped);
-    const auto index = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, (after - distances_.begin()) - 1));
+    const std::size_t index = SampleAtOrBelow(clamped, cursor);
     if (index + 1 >= distances_.size()) return static_cast<float>(segments_.size());
     const float span = distances_[index + 1] - distances_[index];
     const float fraction = span > 0.0f ? (clamped - distances_[index]) / span : 0.0f;
     return (static_cast<float>(index) + fraction) / static_cast<float>(SamplesPerSegment());
 }
 
-float Path::ToNative(float position, PathUnits units) const {
+float Path::ToNative(float position, PathUnits units, Cursor* cursor) const {
     switch (units) {
         case PathUnits::PathUnits: return Standardize(position, units);
-        case PathUnits::Normalized: return NativeFromDistance(Standardize(position, units) * distances_.back());
-        case PathUnits::Distance: return NativeFromDistance(position);
+        case PathUnits::Normalized: return NativeFromDistance(Standardize(position, units) * distances_.back(), cursor);
+        case PathUnits::Distance: return NativeFromDistance(position, cursor);
     }
     return 0.0f;
 }
@@ -298,8 +319,23 @@ glm::quat Path::EvaluateOrientation(float position, PathUnits units) const {
 
 Path::Placement Path::EvaluatePlacement(float position, PathUnits units) const {
     EnsureCache();
-    const float native = ToNative(position, units);
-    return {PointAt(native), OrientationAlong(TangentAt(native))};
+    return PlacementAt(ToNative(position, units));
+}
+
+Path::Placement Path::Advance(float& position, PathUnits units, Cursor& cursor) const {
+    EnsureCache();
+    position = Standardize(position, units);
+    return PlacementAt(ToNative(position, units, &cursor));
+}
+
+// PointAt and OrientationAlong(TangentAt) with one segment look-up.
+Path::Placement Path::PlacementAt(float native) const {
+    if (segments_.empty()) return {lonePoint_, OrientationAlong(glm::vec3(0.0f))};
+    float u = 0.0f;
+    const Segment& s = SegmentAt(native, u);
+    const glm::vec3 point = ((s.a * u + s.b) * u + s.c) * u + s.d;
+    const glm::vec3 tangent = (3.0f * s.a * u + 2.0f * s.b) * u + s.c;
+    return {point, OrientationAlong(tangent)};
 }
 
 glm::quat Path::OrientationAlong(const glm::vec3& tangent) const {

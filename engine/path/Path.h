@@ -72,6 +72,16 @@ public:
     };
     Placement EvaluatePlacement(float position, PathUnits units = PathUnits::PathUnits) const;
 
+    // Where a follower last was in the distance table: its next look-up starts there, as it moves
+    // a little at a time. Only a hint: any cursor gives the same answers.
+    struct Cursor {
+        std::uint32_t sample = 0;
+    };
+    // StandardizePosition and then EvaluatePlacement at the result, for what advances along the path
+    // each step: `position` is standardized in place and the placement there returned, exactly as the
+    // two calls give them.
+    Placement Advance(float& position, PathUnits units, Cursor& cursor) const;
+
     // Forces a rebuild at the next query (changes are also noticed on their own).
     void InvalidateCache() { cacheValid_ = false; }
 
@@ -90,11 +100,13 @@ private:
     int SamplesPerSegment() const;
 
     float Standardize(float position, PathUnits units) const;
-    float NativeFromDistance(float distance) const;
+    float NativeFromDistance(float distance, Cursor* cursor = nullptr) const;
+    std::size_t SampleAtOrBelow(float distance, Cursor* cursor) const;
     float DistanceFromNative(float native) const;
-    float ToNative(float position, PathUnits units) const;
+    float ToNative(float position, PathUnits units, Cursor* cursor = nullptr) const;
     glm::vec3 PointAt(float native) const;
     glm::vec3 TangentAt(float native) const;
+    Placement PlacementAt(float native) const;
     glm::quat OrientationAlong(const glm::vec3& tangent) const;
     float ClosestDistanceSquared(const glm::vec3& point, float native) const;
     const Segment& SegmentAt(float native, float& withinSegment) const;
@@ -111,6 +123,9 @@ private:
     mutable std::uint64_t cachedPlacementStamp_ = 0;
     mutable std::vector<Segment> segments_;
     mutable std::vector<float> distances_;  // distance at every sample, resolution per segment
+    // False when a distance is not a number: the table is then not in order and a cursor's
+    // neighbourhood says nothing about where a search would land.
+    mutable bool distancesOrdered_ = true;
     mutable glm::vec3 lonePoint_{0.0f};    // where a path with no segment is
     // The last direction turned into an orientation, and the answer: everything that follows a
     // straight stretch asks for the same one every step, and the same bits give the same answer.

@@ -26,8 +26,7 @@ void PathCart::SetPosition(float newPosition) {
 }
 
 void PathCart::PlaceOnPath(const Path& onPath) {
-    position = onPath.StandardizePosition(position, positionUnits);
-    const Path::Placement placement = onPath.EvaluatePlacement(position, positionUnits);
+    const Path::Placement placement = onPath.Advance(position, positionUnits, cursor_);
     transform().SetPositionAndRotation(placement.position, placement.rotation);
 }
 

@@ -29,6 +29,8 @@ public:
 
 private:
     void PlaceOnPath(const Path& onPath);
+
+    Path::Cursor cursor_;
 };
 
 }  // namespace engine

@@ -71,8 +71,8 @@ void EnemyMovement::OnPhysicsStep() {
 void EnemyMovement::SetCartPosition(float distanceAlongPath) {
     const engine::Path* path = m_Path.Get();
     if (!path) return;
-    m_Position = path->StandardizePosition(distanceAlongPath, m_PositionUnits);
-    const engine::Path::Placement placement = path->EvaluatePlacement(m_Position, m_PositionUnits);
+    m_Position = distanceAlongPath;
+    const engine::Path::Placement placement = path->Advance(m_Position, m_PositionUnits, pathCursor_);
     transform().SetPositionAndRotation(placement.position + _pathOffSet, placement.rotation);
 }
 

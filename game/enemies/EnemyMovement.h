@@ -25,18 +25,23 @@ public:
     static constexpr float SlowAnimationSpeedDivisor = 20.0f;
     static constexpr float SlowSpeedDivisor = 3.0f;
 
+    // What a physics step reads comes first, together.
+    bool _onPath = false;
+    float m_Position = 0.0f;
+    float m_Speed = 0.0f;
+    // The units of m_Position and m_Speed; zombie templates use Distance.
+    engine::PathUnits m_PositionUnits = engine::PathUnits::Distance;
+    engine::Ref<engine::Path> m_Path;
+    glm::vec3 _pathOffSet{0.0f};
+
+private:
+    engine::Path::Cursor pathCursor_;
+
+public:
     engine::Ref<EnemyCombatBehaviour> _combatBehaviour;
     engine::Ref<engine::Animator> _animator;
     // Path distance per second.
     float _speed = 0.0f;
-    // The units of m_Position and m_Speed; zombie templates use Distance.
-    engine::PathUnits m_PositionUnits = engine::PathUnits::Distance;
-
-    engine::Ref<engine::Path> m_Path;
-    float m_Speed = 0.0f;
-    float m_Position = 0.0f;
-    bool _onPath = false;
-    glm::vec3 _pathOffSet{0.0f};
 
     // Slower steps after a hit that broke its legs.
     void SetSlow();

@@ -47,7 +47,9 @@ TEST_F(Cli, EveryShippedLevelLoadsStartsIsWonByTheStrategyAndLostByAnIdlePlayer)
             EXPECT_TRUE(run["finished"].get<bool>()) << shipped.name;
             EXPECT_EQ(run["won"].get<bool>(), plays) << shipped.name << (plays ? " is not won" : " is not lost");
             // Even an idle player follows level 1's tutorial, which has it buy two vehicles.
-            if (!plays) EXPECT_EQ(run["purchases"], shipped.level == 1 ? 2 : 0) << shipped.name;
+            if (!plays) {
+                EXPECT_EQ(run["purchases"], shipped.level == 1 ? 2 : 0) << shipped.name;
+            }
         }
     }
 }

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
 #include <glm/geometric.hpp>
 
 #include "engine/log/ScopedLogCapture.h"
@@ -186,6 +192,65 @@ TEST_F(PathTest, APlacementIsThePositionAndTheOrientationAtOnce) {
             }
         }
     }
+}
+
+// The same bits, so that a sign of zero or a last rounding shows too.
+void ExpectSameBits(float actual, float expected, const std::string& where) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(actual), std::bit_cast<std::uint32_t>(expected)) << where << ": " << actual << " vs " << expected;
+}
+
+void ExpectSamePlacement(const Path::Placement& actual, const Path::Placement& expected, const std::string& where) {
+    for (int i = 0; i < 3; ++i) ExpectSameBits(actual.position[i], expected.position[i], where + " position");
+    for (int i = 0; i < 4; ++i) ExpectSameBits(actual.rotation[i], expected.rotation[i], where + " rotation");
+}
+
+// What a follower does each step, in one call: the standardized position and the placement there are
+// exactly what StandardizePosition and EvaluatePlacement give, whatever cursor it holds.
+TEST_F(PathTest, AnAdvanceIsTheStandardizedPositionAndThePlacementThere) {
+    const float notANumber = std::numeric_limits<float>::quiet_NaN();
+    for (const bool looped : {false, true}) {
+        Path& path = Curvy(looped);
+        path.transform().position({1, 2, 3});
+        path.transform().rotation(engine::QuatFromEuler({0, 30, 0}));
+        for (const PathUnits units : {PathUnits::PathUnits, PathUnits::Normalized, PathUnits::Distance}) {
+            const float end = path.MaxPosition(units);
+            for (const float position : {-0.5f * end, -0.0f, 0.0f, 0.13f * end, 0.5f * end, 0.99f * end,
+                                         std::nextafter(end, 0.0f), end, 1.7f * end, notANumber}) {
+                for (const std::uint32_t held : {0u, 7u, 40u, 81u, 1000000u}) {
+                    const std::string where = std::string(looped ? "looped" : "open") + " units " +
+                                              std::to_string(static_cast<int>(units)) + " at " + std::to_string(position) +
+                                              " cursor " + std::to_string(held);
+                    const float standardized = path.StandardizePosition(position, units);
+                    const Path::Placement expected = path.EvaluatePlacement(standardized, units);
+                    float advanced = position;
+                    Path::Cursor cursor{held};
+                    const Path::Placement placement = path.Advance(advanced, units, cursor);
+                    ExpectSameBits(advanced, standardized, where);
+                    ExpectSamePlacement(placement, expected, where);
+                }
+            }
+        }
+    }
+}
+
+// A cursor carried along a walk, forwards, backwards, in jumps, over a repeated waypoint (samples
+// of no length between them) and across an edit that shortens the path, never changes an answer.
+TEST_F(PathTest, ACursorCarriedAlongAWalkGivesTheAnswersOfAFreshLookUp) {
+    Path& path = MakePath({{0, 0, 0}, {0, 0, 5}, {0, 0, 5}, {3, 0, 10}, {0, 1, 16}});
+    Path::Cursor cursor;
+    const auto step = [&](float position, const std::string& where) {
+        float advanced = position;
+        const Path::Placement placement = path.Advance(advanced, PathUnits::Distance, cursor);
+        const float standardized = path.StandardizePosition(position, PathUnits::Distance);
+        ExpectSameBits(advanced, standardized, where);
+        ExpectSamePlacement(placement, path.EvaluatePlacement(standardized, PathUnits::Distance), where);
+    };
+    const float length = path.Length();
+    for (float at = -0.5f; at < length + 0.5f; at += 0.0625f) step(at, "forwards " + std::to_string(at));
+    for (float at = length + 0.5f; at > -0.5f; at -= 0.375f) step(at, "backwards " + std::to_string(at));
+    for (const float at : {5.0f, 5.0f, length, 0.0f, 0.5f * length, 0.1f, length - 0.01f}) step(at, "jump " + std::to_string(at));
+    path.waypoints = {{0, 0, 0}, {0, 0, 2}};
+    for (const float at : {length - 0.01f, 1.9f, 1.0f}) step(at, "shortened " + std::to_string(at));
 }
 
 // Walkers on one path ask for orientations in any order, the same one many times on a straight

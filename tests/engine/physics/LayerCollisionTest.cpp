@@ -107,14 +107,14 @@ TEST_F(LayerCollision, ContactsAndTriggersArriveOnlyBetweenLayersThatCollide) {
 TEST_F(LayerCollision, AFallingBodyPassesThroughTheFloorOfALayerItIgnoresAndLandsOnAnother) {
     engine::BoxCollider& wallFloor = Box("wall floor", glm::vec3(0.0f), glm::vec3(4.0f, 0.2f, 4.0f));
     wallFloor.sceneObject().layer(Walls);
-    engine::BoxCollider& ground = Box("ground", glm::vec3(0.0f, -3.0f, 0.0f), glm::vec3(4.0f, 0.2f, 4.0f));
+    const engine::BoxCollider& ground = Box("ground", glm::vec3(0.0f, -3.0f, 0.0f), glm::vec3(4.0f, 0.2f, 4.0f));
     engine::SphereCollider& ball = Sphere("ball", glm::vec3(0.0f, 1.0f, 0.0f), 0.25f);
     ball.sceneObject().layer(Walkers);
     Body(ball, false, true);
     ContactRecorder& atBall = Recorder(ball);
     Steps(150);
     ASSERT_EQ(atBall.Count("collision"), 1);
-    EXPECT_EQ(atBall.entries[0].other, "ground");
+    EXPECT_EQ(atBall.entries[0].other, ground.name());
     EXPECT_NEAR(ball.transform().position().y, -3.0f + 0.1f + 0.25f, 0.05f);
 }
 

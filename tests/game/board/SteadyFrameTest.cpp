@@ -37,6 +37,6 @@ TEST_P(SteadyFrames, AllocateNothingOnceWarm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SteadyFrames, ::testing::ValuesIn(testkit::SteadyScenes()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& scene) { return std::string(scene.param.name); });
 
 }  // namespace

@@ -324,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"EnemySpawner._waveCooldown: is not a number: a pause is a number of seconds, so it is 0",
                       "EnemySpawner._entitySpawnCooldown: is 1e+09: a pause lasts at most 600 seconds, so it is 600"},
                      2}),
-    [](const ::testing::TestParamInfo<OverTheLimit>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<OverTheLimit>& limit) { return std::string(limit.param.what); });
 
 TEST_F(Waves, ARefusedLineLeavesTheRestToPlayAndTheLevelToBeWon) {
     engine::ScopedLogCapture log;

@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(BothClocks, StoppedWait,
                                                            &WaitPool::GameTimeMadeCount},
                                            StoppedWaitCase{"RealTime", true, &WaitPool::RealTimeIdleCount,
                                                            &WaitPool::RealTimeMadeCount}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& wait) { return std::string(wait.param.name); });
 
 TEST_F(DeferredActions, MissingActionsAreAllowed) {
     const auto afterStep = BehaviourExtensions::DoAfterPhysicsStep(host, {});
