@@ -104,6 +104,7 @@ Tween TweenRunner::Add(TweenRecord&& setup) {
     record.cycleTime = 0.0;
     record.serial = nextSerial_++;
     keys_[slot] = TargetKeys{record.target.Handle(), record.owner.Handle()};
+    CountKeys(keys_[slot], 1);
     return Tween(id_, slot, generation);
 }
 
@@ -294,12 +295,20 @@ void TweenRunner::Release(std::uint32_t slot) {
     record.setValue = nullptr;
     record.target.Reset();
     record.owner.Reset();
+    CountKeys(keys_[slot], -1);
     keys_[slot] = TargetKeys{};
     freeSlots_.push_back(slot);
 }
 
+void TweenRunner::CountKeys(const TargetKeys& keys, int change) {
+    for (const ObjectHandle& key : {keys.target, keys.owner}) {
+        if (key.generation != 0) keysInBucket_[BucketOf(key)] += static_cast<std::uint32_t>(change);
+    }
+}
+
 int TweenRunner::KillAll(const Object& target) {
     const ObjectHandle handle = target.Handle();
+    if (!MayBeNamed(handle)) return 0;
     int killed = 0;
     for (std::size_t slot = 0; slot < keys_.size(); ++slot) {
         if (!keys_[slot].Name(handle)) continue;
@@ -313,6 +322,7 @@ int TweenRunner::CompleteAll(const Object& target) {
     // Callbacks may start new tweens on the same target; those are left running.
     const std::uint64_t limit = nextSerial_;
     const ObjectHandle handle = target.Handle();
+    if (!MayBeNamed(handle)) return 0;
     int completed = 0;
     for (std::size_t slot = 0; slot < keys_.size(); ++slot) {
         if (!keys_[slot].Name(handle) || records_[slot].serial >= limit) continue;
@@ -324,6 +334,7 @@ int TweenRunner::CompleteAll(const Object& target) {
 
 bool TweenRunner::IsTweening(const Object& target) const {
     const ObjectHandle handle = target.Handle();
+    if (!MayBeNamed(handle)) return false;
     return std::any_of(keys_.begin(), keys_.end(), [&handle](const TargetKeys& keys) { return keys.Name(handle); });
 }
 
