@@ -41,6 +41,20 @@ ENGINE_DESCRIBE(Path, self, fields) {
 
 int Path::SamplesPerSegment() const { return std::max(1, resolution); }
 
+// The usual ask, nothing edited, is one block comparison: the same bits are equal waypoints unless a
+// coordinate is not a number, and then the comparison of values decides as it always did.
+bool Path::WaypointsAreCached() const {
+    static_assert(sizeof(glm::vec3) == 3 * sizeof(float));
+    const auto bytes = [](const std::vector<glm::vec3>& points) {
+        return static_cast<std::size_t>(reinterpret_cast<const char*>(points.data() + points.size()) -
+                                        reinterpret_cast<const char*>(points.data()));
+    };
+    const std::size_t size = bytes(waypoints);
+    if (size != bytes(cachedWaypoints_)) return false;
+    if (size == 0 || std::memcmp(cachedWaypoints_.data(), waypoints.data(), size) == 0) return true;
+    return cachedWaypoints_ == waypoints;
+}
+
 bool Path::CacheIsCurrent(const glm::mat4& placement) const {
     return cacheValid_ && cachedLooped_ == looped && cachedResolution_ == resolution && cachedPlacement_ == placement &&
            cachedWaypoints_ == waypoints;
@@ -49,7 +63,7 @@ bool Path::CacheIsCurrent(const glm::mat4& placement) const {
 void Path::EnsureCache() const {
     const Transform& placed = transform();
     if (cacheValid_ && cachedLooped_ == looped && cachedResolution_ == resolution && !placed.IsWorldDirty() &&
-        placed.changeStamp() == cachedPlacementStamp_ && cachedWaypoints_ == waypoints) {
+        placed.changeStamp() == cachedPlacementStamp_ && WaypointsAreCached()) {
         return;
     }
     const glm::mat4& placement = placed.localToWorldMatrix();
@@ -198,7 +212,10 @@ std::size_t Path::SampleAtOrBelow(float distance, Cursor* cursor) const {
 }
 
 float Path::NativeFromDistance(float distance, Cursor* cursor) const {
-    const float clamped = Standardize(distance, PathUnits::Distance);
+    return NativeFromStandardDistance(Standardize(distance, PathUnits::Distance), cursor);
+}
+
+float Path::NativeFromStandardDistance(float clamped, Cursor* cursor) const {
     if (distances_.size() < 2) return 0.0f;
     const std::size_t index = SampleAtOrBelow(clamped, cursor);
     if (index + 1 >= distances_.size()) return static_cast<float>(segments_.size());
@@ -231,7 +248,9 @@ float Path::ConvertUnits(float position, PathUnits from, PathUnits to) const {
 
 const Path::Segment& Path::SegmentAt(float native, float& withinSegment) const {
     const int last = static_cast<int>(segments_.size()) - 1;
-    const int index = std::clamp(static_cast<int>(std::floor(native)), 0, last);
+    // Truncation, not floor: the two differ only below zero, which the clamp takes to the first segment
+    // either way.
+    const int index = std::clamp(static_cast<int>(native), 0, last);
     withinSegment = std::clamp(native - static_cast<float>(index), 0.0f, 1.0f);
     return segments_[static_cast<std::size_t>(index)];
 }
@@ -325,6 +344,9 @@ Path::Placement Path::EvaluatePlacement(float position, PathUnits units) const {
 Path::Placement Path::Advance(float& position, PathUnits units, Cursor& cursor) const {
     EnsureCache();
     position = Standardize(position, units);
+    // Clamping a clamped distance again changes nothing, so an open path skips it; wrapping again
+    // may differ at the very top of the range, so a looped path goes the usual way.
+    if (units == PathUnits::Distance && !looped) return PlacementAt(NativeFromStandardDistance(position, &cursor));
     return PlacementAt(ToNative(position, units, &cursor));
 }
 

@@ -101,12 +101,14 @@ private:
 
     float Standardize(float position, PathUnits units) const;
     float NativeFromDistance(float distance, Cursor* cursor = nullptr) const;
+    float NativeFromStandardDistance(float clamped, Cursor* cursor) const;
     std::size_t SampleAtOrBelow(float distance, Cursor* cursor) const;
     float DistanceFromNative(float native) const;
     float ToNative(float position, PathUnits units, Cursor* cursor = nullptr) const;
     glm::vec3 PointAt(float native) const;
     glm::vec3 TangentAt(float native) const;
     Placement PlacementAt(float native) const;
+    bool WaypointsAreCached() const;
     glm::quat OrientationAlong(const glm::vec3& tangent) const;
     float ClosestDistanceSquared(const glm::vec3& point, float native) const;
     const Segment& SegmentAt(float native, float& withinSegment) const;

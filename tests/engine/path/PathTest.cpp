@@ -253,6 +253,20 @@ TEST_F(PathTest, ACursorCarriedAlongAWalkGivesTheAnswersOfAFreshLookUp) {
     for (const float at : {length - 0.01f, 1.9f, 1.0f}) step(at, "shortened " + std::to_string(at));
 }
 
+// A follower's path edited in place, same number of waypoints, is seen at its next advance.
+TEST_F(PathTest, AWaypointMovedInPlaceIsSeenAtTheNextAdvance) {
+    Path& path = MakePath({{0, 0, 0}, {0, 0, 10}, {0, 0, 20}});
+    Path::Cursor cursor;
+    float along = 15.0f;
+    ExpectNear(path.Advance(along, PathUnits::Distance, cursor).position, {0, 0, 15});
+    path.waypoints[2] = {0, 0, 40};
+    along = 30.0f;
+    const Path::Placement placement = path.Advance(along, PathUnits::Distance, cursor);
+    EXPECT_EQ(along, 30.0f);  // within the longer path now, not clamped to the old end
+    ExpectNear(placement.position, {0, 0, 30}, 0.05f);
+    EXPECT_NEAR(path.Length(), 40.0f, 0.05f);
+}
+
 // Walkers on one path ask for orientations in any order, the same one many times on a straight
 // stretch: each answer is the one a path that was never asked before gives.
 TEST_F(PathTest, AnOrientationDoesNotDependOnWhatWasAskedBefore) {
