@@ -76,31 +76,34 @@ private:
 
     enum class Motion : std::uint8_t { Static, Kinematic, Dynamic };
 
-    glm::vec3 center_{0.0f};
-    bool isTrigger_ = false;
-
-    // Runtime link to the physics world. None of it is described, so copies start unlinked.
-    PhysicsWorld* physicsWorld_ = nullptr;  // the world this collider is registered with
-    std::unique_ptr<btCollisionShape> shape_;
+    // Apart from center_ and isTrigger_, this is the runtime link to the physics world. None of it
+    // is described, so copies start unlinked. What a sync of a collider that only moved reads and
+    // writes comes first, together, so that it spans as few cache lines as can be: thousands of
+    // walkers and vehicles are synced each step.
+    const Transform* syncedParent_ = nullptr;
     btRigidBody* body_ = nullptr;           // in the world's body slab while in the simulation
-    Ref<Rigidbody> attached_;
-    int attachedId_ = 0;                    // instance id of attached_, 0 for none
-    int assemblyId_ = 0;                    // instance id of the outermost rigid body at or above attached_
+    Collider* nextOnTransform_ = nullptr;   // the next collider the world watches this transform for
+    glm::vec3 center_{0.0f};
     Motion motion_ = Motion::Static;
     bool inSimulation_ = false;
     bool pulledWhileAwake_ = false;
     bool queuedForSync_ = false;            // on the world's list of changed colliders
-    Collider* nextOnTransform_ = nullptr;   // the next collider the world watches this transform for
+    glm::vec3 syncedPosition_{0.0f};
+    glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 syncedScale_{1.0f};
+    glm::vec3 syncedCenter_{0.0f};
+
+    bool isTrigger_ = false;
+    PhysicsWorld* physicsWorld_ = nullptr;  // the world this collider is registered with
+    std::unique_ptr<btCollisionShape> shape_;
+    Ref<Rigidbody> attached_;
+    int attachedId_ = 0;                    // instance id of attached_, 0 for none
+    int assemblyId_ = 0;                    // instance id of the outermost rigid body at or above attached_
     int shapeVariant_ = 0;
     bool syncedTrigger_ = false;
     int syncedLayer_ = 0;                   // the layer its broad-phase proxy was filtered with
     int depth_ = 0;                         // hierarchy depth, so that parents are written first
     std::size_t index_ = 0;                 // slot in the world's collider list
-    const Transform* syncedParent_ = nullptr;
-    glm::vec3 syncedPosition_{0.0f};
-    glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 syncedScale_{1.0f};
-    glm::vec3 syncedCenter_{0.0f};
     glm::vec3 fittedExtents_{-1.0f};
     glm::vec3 preStepVelocity_{0.0f};
 };
