@@ -123,11 +123,7 @@ void Transform::localEulerAngles(const glm::vec3& degrees) {
     MarkChanged();
 }
 
-void Transform::MarkChanged() {
-    const std::uint64_t stamp = ++changeCount_;
-    changeStamp_ = stamp;
-    QueueAsMoved();
-    if (worldDirty_) return;  // its subtree is dirty (and its watched transforms queued) already
+void Transform::MarkCleanSubtreeChanged(std::uint64_t stamp) {
     BecomeDirty();
     MarkCleanChildrenChanged(stamp);
 }

@@ -90,8 +90,14 @@ public:
     glm::vec3 TransformDirection(const glm::vec3& direction) const;
 
     // The local placement changed: the cached world placements of this subtree are recomputed when
-    // next read, and the change is stamped.
-    void MarkChanged();
+    // next read, and the change is stamped. Inline: most moves are of transforms dirty already
+    // (wheels, walkers nothing reads back), for which this is all there is to do.
+    void MarkChanged() {
+        const std::uint64_t stamp = ++changeCount_;
+        changeStamp_ = stamp;
+        QueueAsMoved();
+        if (!worldDirty_) MarkCleanSubtreeChanged(stamp);  // else its subtree is dirty and queued already
+    }
     // The stamp of the latest change that reached this transform (its own or an ancestor's), and
     // the latest stamp handed out anywhere. A transform whose stamp is not above the count a system
     // read at its last look, and that is not dirty, has not moved since.
@@ -130,6 +136,7 @@ private:
     }
     void UpdateWorld() const;
     void MarkSubtreeChanged(std::uint64_t stamp);
+    void MarkCleanSubtreeChanged(std::uint64_t stamp);
     void BecomeDirty();
     void MarkCleanChildrenChanged(std::uint64_t stamp);
     void AttachTo(Transform& newParent);

@@ -110,7 +110,7 @@ void NotifyReceivers(const Collider& receiver, const Notify& notify) {
         const auto& components = object.components();
         // By index: a handler may add components.
         for (std::size_t i = 0; i < components.size(); ++i) {
-            auto* behaviour = dynamic_cast<Behaviour*>(components[i].get());
+            Behaviour* behaviour = components[i]->AsBehaviour();
             if (behaviour && behaviour->isActiveAndEnabled() && !behaviour->IsDestroyed()) {
                 GuardedCall(behaviour, [&notify, behaviour] { notify(*behaviour); });
             }

@@ -113,10 +113,11 @@ void Animator::OnEnable() {
 void Animator::OnDisable() { wasDisabled_ = true; }
 
 void Animator::OnLateUpdate() {
-    SyncTables();
+    // Most frames have no trigger: the flags are not even looked at then, nor brought in line with
+    // a replaced state list (every reader of the flags does that first).
+    if (anyTriggerSet_) SyncTables();
     if (current_ >= states_.size()) current_ = DefaultIndex();
     stateTime_ += Time::deltaTime() * speed_;
-    // Most frames have no trigger: the flags are not even looked at then.
     if (!anyTriggerSet_) return;
     for (std::size_t i = 0; i < triggers_.size(); ++i) {
         if (!triggers_[i]) continue;

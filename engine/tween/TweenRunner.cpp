@@ -78,6 +78,7 @@ TweenRunner& TweenRunner::Of(World& world) {
 
 void TweenRunner::Reserve(std::size_t count) {
     records_.reserve(count);
+    keys_.reserve(records_.capacity());
     // Releasing a slot must never allocate, so the free list can always hold every slot.
     freeSlots_.reserve(std::max(count, records_.capacity()));
 }
@@ -90,6 +91,7 @@ Tween TweenRunner::Add(TweenRecord&& setup) {
     } else {
         slot = static_cast<std::uint32_t>(records_.size());
         records_.emplace_back();
+        keys_.emplace_back();
         if (freeSlots_.capacity() < records_.capacity()) freeSlots_.reserve(records_.capacity());
     }
     TweenRecord& record = records_[slot];
@@ -101,6 +103,8 @@ Tween TweenRunner::Add(TweenRecord&& setup) {
     record.completedCycles = 0;
     record.cycleTime = 0.0;
     record.serial = nextSerial_++;
+    keys_[slot] = TargetKeys{record.target.Handle(), record.owner.Handle()};
+    CountKeys(keys_[slot], 1);
     return Tween(id_, slot, generation);
 }
 
@@ -128,9 +132,12 @@ void TweenRunner::Advance(World&, double deltaTime) {
 
 void TweenRunner::AfterRemoval(World&) {
     // Tweens of objects removed this frame end now, without their callbacks, and free their captures.
-    for (std::size_t slot = 0; slot < records_.size(); ++slot) {
-        const TweenRecord& record = records_[slot];
-        if (record.alive && !record.target.Get()) Release(static_cast<std::uint32_t>(slot));
+    // A set target key means the slot is alive; only a tween made without a target has to be
+    // looked up in its record.
+    for (std::size_t slot = 0; slot < keys_.size(); ++slot) {
+        const ObjectHandle target = keys_[slot].target;
+        const bool ended = target.generation != 0 ? HandleTable::Resolve(target) == nullptr : records_[slot].alive;
+        if (ended) Release(static_cast<std::uint32_t>(slot));
     }
 }
 
@@ -288,18 +295,23 @@ void TweenRunner::Release(std::uint32_t slot) {
     record.setValue = nullptr;
     record.target.Reset();
     record.owner.Reset();
+    CountKeys(keys_[slot], -1);
+    keys_[slot] = TargetKeys{};
     freeSlots_.push_back(slot);
 }
 
-bool TweenRunner::Targets(const TweenRecord& record, const Object& target) {
-    const ObjectHandle handle = target.Handle();
-    return record.alive && (record.target.Handle() == handle || record.owner.Handle() == handle);
+void TweenRunner::CountKeys(const TargetKeys& keys, int change) {
+    for (const ObjectHandle& key : {keys.target, keys.owner}) {
+        if (key.generation != 0) keysInBucket_[BucketOf(key)] += static_cast<std::uint32_t>(change);
+    }
 }
 
 int TweenRunner::KillAll(const Object& target) {
+    const ObjectHandle handle = target.Handle();
+    if (!MayBeNamed(handle)) return 0;
     int killed = 0;
-    for (std::size_t slot = 0; slot < records_.size(); ++slot) {
-        if (!Targets(records_[slot], target)) continue;
+    for (std::size_t slot = 0; slot < keys_.size(); ++slot) {
+        if (!keys_[slot].Name(handle)) continue;
         Release(static_cast<std::uint32_t>(slot));
         ++killed;
     }
@@ -309,10 +321,11 @@ int TweenRunner::KillAll(const Object& target) {
 int TweenRunner::CompleteAll(const Object& target) {
     // Callbacks may start new tweens on the same target; those are left running.
     const std::uint64_t limit = nextSerial_;
+    const ObjectHandle handle = target.Handle();
+    if (!MayBeNamed(handle)) return 0;
     int completed = 0;
-    for (std::size_t slot = 0; slot < records_.size(); ++slot) {
-        const TweenRecord& record = records_[slot];
-        if (record.serial >= limit || !Targets(record, target)) continue;
+    for (std::size_t slot = 0; slot < keys_.size(); ++slot) {
+        if (!keys_[slot].Name(handle) || records_[slot].serial >= limit) continue;
         CompleteSlot(static_cast<std::uint32_t>(slot));
         ++completed;
     }
@@ -320,8 +333,9 @@ int TweenRunner::CompleteAll(const Object& target) {
 }
 
 bool TweenRunner::IsTweening(const Object& target) const {
-    return std::any_of(records_.begin(), records_.end(),
-                       [&target](const TweenRecord& record) { return Targets(record, target); });
+    const ObjectHandle handle = target.Handle();
+    if (!MayBeNamed(handle)) return false;
+    return std::any_of(keys_.begin(), keys_.end(), [&handle](const TargetKeys& keys) { return keys.Name(handle); });
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -47,6 +48,9 @@ public:
     bool IsTweening(const Object& target) const;
 
     std::size_t ActiveCount() const { return records_.size() - freeSlots_.size(); }
+    // Running tweens are counted by their targets' handle slots in this many buckets, so that asking
+    // after an object none of them names (most of a crowd, most of the time) reads one counter.
+    static constexpr std::size_t KeyBuckets = 1024;
     // Grows the pool ahead of a busy scene.
     void Reserve(std::size_t count);
     static constexpr std::size_t PreparedTweens = 256;
@@ -73,10 +77,24 @@ private:
     void CompleteSlot(std::uint32_t slot);
     void Finish(std::uint32_t slot);
     void Release(std::uint32_t slot);
-    static bool Targets(const TweenRecord& record, const Object& target);
+
+    // Who each slot's tween answers to, beside the records: finding the tweens of one target (a
+    // crowd's members each stop theirs as they leave play) reads these few bytes per slot, not
+    // the records. A free slot's keys are empty handles, which name no object.
+    struct TargetKeys {
+        ObjectHandle target;
+        ObjectHandle owner;
+        bool Name(const ObjectHandle& handle) const { return target == handle || owner == handle; }
+    };
 
     std::uint32_t id_;
     std::vector<TweenRecord> records_;
+    std::vector<TargetKeys> keys_;  // one per record
+    // How many keys of running tweens (targets and owners) fall in each bucket.
+    std::array<std::uint32_t, KeyBuckets> keysInBucket_{};
+    static std::size_t BucketOf(const ObjectHandle& handle) { return handle.slot % KeyBuckets; }
+    void CountKeys(const TargetKeys& keys, int change);
+    bool MayBeNamed(const ObjectHandle& handle) const { return keysInBucket_[BucketOf(handle)] != 0; }
     std::vector<std::uint32_t> freeSlots_;
     std::uint64_t nextSerial_ = 1;
 };

@@ -215,6 +215,70 @@ TEST_F(TweenTest, KillAllByTransformOrObjectEndsTransformTweensOnly) {
     }
 }
 
+// Slots are reused as tweens end: a target is found by its own tweens wherever they lie, and never
+// by a slot that one of its ended tweens once held.
+TEST_F(TweenTest, KillAllFindsATargetsTweensAmongReusedSlots) {
+    auto& second = world.scene().CreateObject("Second");
+    auto& third = world.scene().CreateObject("Third");
+    Tweens::MoveTo(transform, {10, 0, 0}, 1.0f);
+    Tweens::MoveTo(second.transform(), {10, 0, 0}, 1.0f).OnComplete(CountCompletion());
+    Tweens::ScaleTo(transform, 2.0f, 1.0f);
+    Tweens::MoveTo(third.transform(), {10, 0, 0}, 1.0f).OnComplete(CountCompletion());
+    EXPECT_EQ(Tweens::KillAll(object), 2);
+    // Into the slots the first object's tweens held.
+    Tweens::ScaleTo(third.transform(), 2.0f, 1.0f).OnComplete(CountCompletion());
+    Tweens::ScaleTo(second.transform(), 2.0f, 1.0f).OnComplete(CountCompletion());
+    Run(0.1);
+
+    EXPECT_FALSE(Tweens::IsTweening(transform));
+    EXPECT_EQ(Tweens::KillAll(transform), 0);
+    EXPECT_TRUE(Tweens::IsTweening(second));
+    EXPECT_EQ(Tweens::KillAll(second.transform()), 2);
+    EXPECT_FALSE(Tweens::IsTweening(second));
+    EXPECT_EQ(Tweens::CompleteAll(third), 2);
+    EXPECT_EQ(completions, 2);
+    EXPECT_FLOAT_EQ(third.transform().localScale().x, 2.0f);
+    EXPECT_EQ(engine::TweenRunner::Of(world).ActiveCount(), 0u);
+    EXPECT_FLOAT_EQ(X(), 0.0f);
+}
+
+// Running tweens are counted by buckets of their targets' handles: an object that shares its bucket
+// with a tweened one is told apart by its own handle.
+TEST_F(TweenTest, AnObjectInTheBucketOfATweenedOneHasNoTweensOfItsOwn) {
+    const std::size_t bucket = transform.Handle().slot % engine::TweenRunner::KeyBuckets;
+    const auto inBucket = [bucket](const engine::Object& other) {
+        return other.Handle().slot % engine::TweenRunner::KeyBuckets == bucket;
+    };
+    // Past the slots earlier objects freed, new objects take slots in order, so every bucket comes
+    // round, to a scene object or to its transform (either names the transform's tweens).
+    engine::SceneObject* neighbour = nullptr;
+    const engine::Object* named = nullptr;
+    const std::size_t enough = engine::HandleTable::FreeSlotCount() + 4 * engine::TweenRunner::KeyBuckets;
+    for (std::size_t made = 0; made <= enough && !neighbour; ++made) {
+        engine::SceneObject& candidate = world.scene().CreateObject("Filler");
+        if (inBucket(candidate) || inBucket(candidate.transform())) {
+            neighbour = &candidate;
+            named = inBucket(candidate) ? static_cast<const engine::Object*>(&candidate) : &candidate.transform();
+        }
+    }
+    ASSERT_NE(neighbour, nullptr);
+    Tweens::MoveTo(transform, {10, 0, 0}, 1.0f).OnComplete(CountCompletion());
+    EXPECT_FALSE(Tweens::IsTweening(*named));
+    EXPECT_EQ(Tweens::KillAll(*named), 0);
+    EXPECT_EQ(Tweens::CompleteAll(*named), 0);
+    EXPECT_TRUE(Tweens::IsTweening(transform));
+
+    Tweens::MoveTo(neighbour->transform(), {5, 0, 0}, 1.0f);
+    EXPECT_EQ(Tweens::KillAll(transform), 1);
+    EXPECT_TRUE(Tweens::IsTweening(*named));
+    EXPECT_EQ(Tweens::KillAll(*named), 1);
+    EXPECT_FALSE(Tweens::IsTweening(*named));
+    // Once the bucket is empty again, a new tween there is found as before.
+    Tweens::MoveTo(transform, {10, 0, 0}, 1.0f);
+    EXPECT_TRUE(Tweens::IsTweening(object));
+    EXPECT_EQ(completions, 0);
+}
+
 TEST_F(TweenTest, CompleteAllFinishesTheTargetsTweens) {
     Tweens::MoveTo(transform, {10, 0, 0}, 1.0f).OnComplete(CountCompletion());
     Tweens::ScaleTo(transform, 2.0f, 1.0f).OnComplete(CountCompletion());
