@@ -43,7 +43,7 @@ int Path::SamplesPerSegment() const { return std::max(1, resolution); }
 
 // The usual ask, nothing edited, is one block comparison: the same bits are equal waypoints unless a
 // coordinate is not a number, and then the comparison of values decides as it always did.
-bool Path::WaypointsAreCached() const {
+inline bool Path::WaypointsAreCached() const {
     static_assert(sizeof(glm::vec3) == 3 * sizeof(float));
     const auto bytes = [](const std::vector<glm::vec3>& points) {
         return static_cast<std::size_t>(reinterpret_cast<const char*>(points.data() + points.size()) -
@@ -60,12 +60,18 @@ bool Path::CacheIsCurrent(const glm::mat4& placement) const {
            cachedWaypoints_ == waypoints;
 }
 
-void Path::EnsureCache() const {
+// Asked on every query: the usual answer, nothing changed, is a few comparisons kept in the caller;
+// the rest is out of line.
+inline void Path::EnsureCache() const {
     const Transform& placed = transform();
     if (cacheValid_ && cachedLooped_ == looped && cachedResolution_ == resolution && !placed.IsWorldDirty() &&
         placed.changeStamp() == cachedPlacementStamp_ && WaypointsAreCached()) {
         return;
     }
+    RefreshCache(placed);
+}
+
+[[gnu::noinline]] void Path::RefreshCache(const Transform& placed) const {
     const glm::mat4& placement = placed.localToWorldMatrix();
     cachedPlacementStamp_ = placed.changeStamp();
     if (!CacheIsCurrent(placement)) Rebuild(placement);
@@ -198,7 +204,8 @@ std::size_t Path::SampleAtOrBelow(float distance, Cursor* cursor) const {
     const std::size_t lastSpan = distances_.size() - 2;
     if (cursor && distancesOrdered_) {
         const std::size_t on = cursor->sample;
-        for (const std::size_t candidate : {on, on + 1, on - 1}) {
+        if (on <= lastSpan && distances_[on] <= distance && distance < distances_[on + 1]) return on;
+        for (const std::size_t candidate : {on + 1, on - 1}) {
             if (candidate <= lastSpan && distances_[candidate] <= distance && distance < distances_[candidate + 1]) {
                 cursor->sample = static_cast<std::uint32_t>(candidate);
                 return candidate;

@@ -95,6 +95,7 @@ private:
     };
 
     void EnsureCache() const;
+    void RefreshCache(const Transform& placed) const;
     bool CacheIsCurrent(const glm::mat4& placement) const;
     void Rebuild(const glm::mat4& placement) const;
     int SamplesPerSegment() const;
