@@ -70,7 +70,7 @@ void ProjectSettings::ReadSimulationBounds(const JsonDocument& document, const J
     auto error = [&](const json& at, const std::string& field, const std::string& message) {
         report.Add({document.file(), document.LineOf(at), {}, field, message});
     };
-    const std::string like = "like { \"min\": [-120, -5, -100], \"max\": [120, 30, 140] }";
+    const std::string like = "like { \"min\": [-120, -1, -100], \"max\": [120, 30, 140] }";
     if (!box.is_object()) {
         error(box, "simulationBounds", "expected the corners of a box, " + like + ", got " + DescribeJsonValue(box));
         return;

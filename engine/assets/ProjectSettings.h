@@ -20,7 +20,7 @@ class LoadReport;
 // never touch, the box dynamic bodies move in, the tags objects may carry and the scene the game
 // starts with.
 //   { "layers": ["Default", "Entity", ...], "ignoredLayerCollisions": [["Entity", "Entity"], ...],
-//     "simulationBounds": { "min": [-120, -5, -100], "max": [120, 30, 140] },
+//     "simulationBounds": { "min": [-120, -1, -100], "max": [120, 30, 140] },
 //     "tags": ["Untagged", "Vehicle", ...], "startScene": "scenes/main.json" }
 struct ProjectSettings {
     static constexpr const char* FileName = "project.json";

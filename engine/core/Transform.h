@@ -151,8 +151,9 @@ private:
     static inline std::uint64_t changeCount_ = 0;
 
     // What a move reads and writes comes first, so that it shares the object's first cache lines
-    // with its header: thousands of walkers and wheels are moved every physics step, each one's
-    // transform somewhere else on the heap. The cached world placement, read far less often, last.
+    // with its header: thousands of walkers and wheels are moved every physics step, and a move
+    // then touches one or two lines of each transform. The cached world placement, read far less
+    // often, last.
     Transform* parent_ = nullptr;           // maintained together with the parent's children_
     std::uint64_t changeStamp_ = 0;
     // The watcher's list and record; a watched transform that is dirty is always on the list.

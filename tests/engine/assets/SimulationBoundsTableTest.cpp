@@ -55,7 +55,7 @@ TEST_F(SimulationBoundsTable, BadBoxesAreRefusedAtTheirLineAndLeaveTheSimulation
         const char* value;
         std::vector<std::string> lines;
     };
-    const std::string like = "like { \"min\": [-120, -5, -100], \"max\": [120, 30, 140] }";
+    const std::string like = "like { \"min\": [-120, -1, -100], \"max\": [120, 30, 140] }";
     const Case cases[] = {
         {"[-1, 1]", {"project.json:3: simulationBounds: expected the corners of a box, " + like + ", got a list"}},
         {"{ \"min\": [0, 0, 0] }", {"project.json:3: simulationBounds.max: missing: the bounds need both corners, " + like}},
